@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/types/JsonValue.hpp"
+#include "platform/types/Utf8.hpp"
 
 namespace pirrowick::engine {
 namespace {
@@ -107,34 +108,10 @@ void appendEscaped(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        // Decode one UTF-8 sequence; an invalid one becomes U+FFFD.
-        size_t length = 0;
+        // One UTF-8 sequence; an invalid byte becomes U+FFFD.
         std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            cp = c & 0x07;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-        }
-        if (valid) {
-            const bool overlong = (length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) ||
-                                  (length == 4 && cp < 0x10000);
-            valid = !overlong && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!valid) {
+        const size_t length = Utf8::decode(text, i, cp);
+        if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
             continue;
