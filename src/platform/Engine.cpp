@@ -1,0 +1,52 @@
+#include "platform/Engine.hpp"
+
+#include "platform/Log.hpp"
+
+#include <cassert>
+
+namespace pirrowick::engine {
+
+Engine::Engine() : m_tasks(m_time), m_delayedCalls(m_time), m_scene(*this) {}
+
+Engine::~Engine() {
+    m_scene.destroyAll();
+    m_tasks.stopAll();
+    m_tasks.collect();
+}
+
+Preferences& Engine::preferences() const {
+    assert(m_preferences != nullptr && "Engine: no preferences were set");
+    return *m_preferences;
+}
+
+void Engine::frame(double unscaledDeltaSec) {
+    assert(!m_inFrame && "Engine::frame is not re-entrant");
+    if (unscaledDeltaSec < 0.0) {
+        Log::error("Engine: a negative frame time is treated as zero");
+        unscaledDeltaSec = 0.0;
+    }
+    m_inFrame = true;
+
+    m_time.beginFrame(unscaledDeltaSec);
+    m_frameStart.invoke();
+
+    m_scene.runStartPhase();
+
+    while (m_time.takeFixedStep()) {
+        m_scene.runFixedUpdate();
+        m_tasks.resumeAfterFixedStep();
+    }
+    m_time.endFixedSteps();
+
+    m_scene.runUpdate();
+
+    m_delayedCalls.runDue();
+    m_tasks.resumeDue();
+
+    m_scene.flushDestroyed();
+    m_tasks.collect();
+
+    m_inFrame = false;
+}
+
+} // namespace pirrowick::engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/DelayedCalls.hpp"
+#include "platform/Event.hpp"
+#include "platform/Scene.hpp"
+#include "platform/TaskScheduler.hpp"
+#include "platform/Time.hpp"
+
+namespace pirrowick::engine {
+
+class Preferences;
+
+/// One run of the engine: the scene and every service the game reaches through its objects.
+///
+/// `frame(dt)` runs one frame, in this order (each step finishes before the next begins):
+///  1. the clocks advance by dt; the frame-start hooks run (`frameStart()`: web polling and other
+///     services that call back on the main thread);
+///  2. input: the events queued since the last frame are applied; focus and pause changes reach
+///     the components;
+///  3. pointer-down dispatch: a pointer that went down is picked against the colliders and the hit
+///     object's components get `onPointerDown`; queued UI actions (clicks, typing) are delivered;
+///  4. `start` of components added since the last start phase;
+///  5. the fixed steps due (each: `fixedUpdate`, then tasks waiting for a fixed step);
+///  6. `update`;
+///  7. delayed calls due, then tasks whose wait is over;
+///  8. tweens (on-complete callbacks run here, in the frame the tween ends);
+///  9. end of frame: queued destructions, then a requested screen change.
+///
+/// Several engines may exist one after another (or side by side) in one process; nothing is global.
+/// All calls are made on one thread.
+class Engine final {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Runs one frame of `unscaledDeltaSec` seconds (must not be negative). Not re-entrant.
+    void frame(double unscaledDeltaSec);
+    bool inFrame() const { return m_inFrame; }
+
+    Scene& scene() { return m_scene; }
+    const Scene& scene() const { return m_scene; }
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    TaskScheduler& tasks() { return m_tasks; }
+    DelayedCalls& delayedCalls() { return m_delayedCalls; }
+
+    /// Raised at the start of every frame, right after the clocks advance and before input.
+    Event<>& frameStart() { return m_frameStart; }
+
+    /// The key-value preferences; set by the owner of the engine (tests pass an in-memory one).
+    /// Reading them while none is set is a programmer error.
+    Preferences& preferences() const;
+    bool hasPreferences() const { return m_preferences != nullptr; }
+    void setPreferences(Preferences* preferences) { m_preferences = preferences; }
+
+private:
+    Time m_time;
+    TaskScheduler m_tasks;
+    DelayedCalls m_delayedCalls;
+    Event<> m_frameStart;
+    Preferences* m_preferences = nullptr;
+    bool m_inFrame = false;
+    // Last: the scene's objects are destroyed first, while every service still exists.
+    Scene m_scene;
+};
+
+} // namespace pirrowick::engine
