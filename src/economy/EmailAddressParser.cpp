@@ -1,12 +1,14 @@
 #include "economy/EmailAddressParser.hpp"
 
-#include "economy/Utf8.hpp"
+#include <cstdint>
+
+#include "platform/types/Utf8.hpp"
 
 namespace pirrowick {
 
 namespace {
 
-constexpr char32_t kInvalid = utf8::kInvalid;
+constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 // One mailbox text under parse: a position over UTF-8 bytes and the grammar's pieces.
 class Cursor {
@@ -210,7 +212,13 @@ private:
         if (atEnd()) {
             return kInvalid;
         }
-        return utf8::decode(m_text, m_pos);
+        std::uint32_t c = 0;
+        const std::size_t n = engine::Utf8::decode(m_text, m_pos, c);
+        if (n == 0) {
+            return kInvalid;
+        }
+        m_pos += n;
+        return c;
     }
 
     std::string_view m_text;

@@ -1,9 +1,10 @@
 #include "economy/StringUtils.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "economy/EmailAddressParser.hpp"
-#include "economy/Utf8.hpp"
+#include "platform/types/Utf8.hpp"
 
 namespace pirrowick {
 
@@ -26,8 +27,15 @@ std::size_t StringUtils::textLength(std::string_view text) {
     std::size_t units = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = utf8::decode(text, pos);
-        units += (c != utf8::kInvalid && c >= 0x10000) ? 2 : 1;
+        std::uint32_t c = 0;
+        const std::size_t n = engine::Utf8::decode(text, pos, c);
+        if (n == 0) {
+            ++units; // a byte that is no character stands for one replacement character
+            ++pos;
+            continue;
+        }
+        units += c >= 0x10000 ? 2 : 1;
+        pos += n;
     }
     return units;
 }
