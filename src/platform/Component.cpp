@@ -16,6 +16,8 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 
 Engine& Component::engine() const { return m_gameObject->engine(); }
 
+Tweens& Component::tweens() const { return engine().tweens(); }
+
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) {
         return;

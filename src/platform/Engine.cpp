@@ -6,7 +6,7 @@
 
 namespace pirrowick::engine {
 
-Engine::Engine() : m_tasks(m_time), m_delayedCalls(m_time), m_scene(*this) {}
+Engine::Engine() : m_tasks(m_time), m_delayedCalls(m_time), m_tweens(m_random), m_scene(*this) {}
 
 Engine::~Engine() {
     m_scene.destroyAll();
@@ -19,6 +19,8 @@ Preferences& Engine::preferences() const {
     return *m_preferences;
 }
 
+void Engine::post(std::function<void()> action) { m_posted.push_back(std::move(action)); }
+
 void Engine::frame(double unscaledDeltaSec) {
     assert(!m_inFrame && "Engine::frame is not re-entrant");
     if (unscaledDeltaSec < 0.0) {
@@ -29,6 +31,12 @@ void Engine::frame(double unscaledDeltaSec) {
 
     m_time.beginFrame(unscaledDeltaSec);
     m_frameStart.invoke();
+
+    m_running.swap(m_posted);
+    for (std::function<void()>& action : m_running) {
+        action();
+    }
+    m_running.clear();
 
     m_scene.runStartPhase();
 
@@ -42,6 +50,8 @@ void Engine::frame(double unscaledDeltaSec) {
 
     m_delayedCalls.runDue();
     m_tasks.resumeDue();
+
+    m_tweens.step(m_time.m_delta, m_time.m_unscaledDelta);
 
     m_scene.flushDestroyed();
     m_tasks.collect();

@@ -2,9 +2,14 @@
 
 #include "platform/DelayedCalls.hpp"
 #include "platform/Event.hpp"
+#include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/TaskScheduler.hpp"
 #include "platform/Time.hpp"
+#include "platform/Tweens.hpp"
+
+#include <functional>
+#include <vector>
 
 namespace pirrowick::engine {
 
@@ -45,9 +50,17 @@ public:
     const Time& time() const { return m_time; }
     TaskScheduler& tasks() { return m_tasks; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
+    Tweens& tweens() { return m_tweens; }
+    /// The one random generator of the run (seed it for reproducible runs).
+    Random& random() { return m_random; }
 
     /// Raised at the start of every frame, right after the clocks advance and before input.
     Event<>& frameStart() { return m_frameStart; }
+
+    /// Queues `action` to run in the next frame's pointer-dispatch phase, after the pointer
+    /// picking, in the order posted (an action posted by an action runs one frame later). Work done
+    /// this way happens inside a frame, exactly as a tap or a button press does.
+    void post(std::function<void()> action);
 
     /// The key-value preferences; set by the owner of the engine (tests pass an in-memory one).
     /// Reading them while none is set is a programmer error.
@@ -59,7 +72,11 @@ private:
     Time m_time;
     TaskScheduler m_tasks;
     DelayedCalls m_delayedCalls;
+    Random m_random;
+    Tweens m_tweens;
     Event<> m_frameStart;
+    std::vector<std::function<void()>> m_posted;
+    std::vector<std::function<void()>> m_running;
     Preferences* m_preferences = nullptr;
     bool m_inFrame = false;
     // Last: the scene's objects are destroyed first, while every service still exists.

@@ -16,6 +16,11 @@ void FrameDriver::stepFrames(int count) {
     }
 }
 
+void FrameDriver::act(std::function<void()> action) {
+    m_engine.post(std::move(action));
+    step();
+}
+
 int FrameDriver::advance(double seconds) {
     if (seconds <= 0.0 || m_delta <= 0.0) {
         return 0;

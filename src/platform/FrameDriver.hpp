@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace pirrowick::engine {
 
@@ -31,6 +32,12 @@ public:
     /// Whole frames of the fixed dt covering `seconds` (the last frame ends at or just after it);
     /// returns the number of frames run.
     int advance(double seconds);
+
+    /// Runs `action` inside the next frame (its pointer-dispatch phase), then completes that frame.
+    /// Use it to start timed game actions from a test exactly as a tap or a click would: work done
+    /// between frames counts from the previous frame, so a tween started there ends in the same
+    /// frame as an equal task wait (the task, running first, does not yet see the tween's end).
+    void act(std::function<void()> action);
 
 private:
     Engine& m_engine;
