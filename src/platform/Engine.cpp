@@ -1,5 +1,7 @@
 #include "platform/Engine.hpp"
 
+#include "platform/Camera.hpp"
+#include "platform/Collider.hpp"
 #include "platform/Log.hpp"
 
 #include <cassert>
@@ -19,6 +21,19 @@ Preferences& Engine::preferences() const {
     return *m_preferences;
 }
 
+void Engine::dispatchPointer() {
+    if (!m_input.pointerWentDown()) {
+        return;
+    }
+    const Camera* camera = m_scene.mainCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    if (const std::optional<RaycastHit> hit = m_scene.raycast(camera->screenPointToRay(m_input.pointerPosition()))) {
+        m_scene.dispatchPointerDown(hit->collider->gameObject());
+    }
+}
+
 void Engine::post(std::function<void()> action) { m_posted.push_back(std::move(action)); }
 
 void Engine::frame(double unscaledDeltaSec) {
@@ -32,6 +47,17 @@ void Engine::frame(double unscaledDeltaSec) {
     m_time.beginFrame(unscaledDeltaSec);
     m_frameStart.invoke();
 
+    m_focusChanges.clear();
+    m_pauseChanges.clear();
+    m_input.beginFrame(m_focusChanges, m_pauseChanges);
+    for (const bool focus : m_focusChanges) {
+        m_scene.dispatchApplicationFocus(focus);
+    }
+    for (const bool paused : m_pauseChanges) {
+        m_scene.dispatchApplicationPause(paused);
+    }
+
+    dispatchPointer();
     m_running.swap(m_posted);
     for (std::function<void()>& action : m_running) {
         action();

@@ -2,6 +2,7 @@
 
 #include "platform/DelayedCalls.hpp"
 #include "platform/Event.hpp"
+#include "platform/Input.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/TaskScheduler.hpp"
@@ -23,7 +24,8 @@ class Preferences;
 ///  2. input: the events queued since the last frame are applied; focus and pause changes reach
 ///     the components;
 ///  3. pointer-down dispatch: a pointer that went down is picked against the colliders and the hit
-///     object's components get `onPointerDown`; queued UI actions (clicks, typing) are delivered;
+///     object's components get `onPointerDown`; then queued UI actions (clicks, typing) and posted
+///     actions (`post`) run;
 ///  4. `start` of components added since the last start phase;
 ///  5. the fixed steps due (each: `fixedUpdate`, then tasks waiting for a fixed step);
 ///  6. `update`;
@@ -51,6 +53,12 @@ public:
     TaskScheduler& tasks() { return m_tasks; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     Tweens& tweens() { return m_tweens; }
+    Input& input() { return m_input; }
+    const Input& input() const { return m_input; }
+
+    /// The screen (window) size in pixels; 720 x 1280 until the front end sets it.
+    Vector2 screenSize() const { return m_screenSize; }
+    void setScreenSize(Vector2 pixels) { m_screenSize = pixels; }
     /// The one random generator of the run (seed it for reproducible runs).
     Random& random() { return m_random; }
 
@@ -69,12 +77,18 @@ public:
     void setPreferences(Preferences* preferences) { m_preferences = preferences; }
 
 private:
+    void dispatchPointer();
+
     Time m_time;
     TaskScheduler m_tasks;
     DelayedCalls m_delayedCalls;
     Random m_random;
     Tweens m_tweens;
     Event<> m_frameStart;
+    Input m_input;
+    Vector2 m_screenSize{720.0f, 1280.0f};
+    std::vector<bool> m_focusChanges;
+    std::vector<bool> m_pauseChanges;
     std::vector<std::function<void()>> m_posted;
     std::vector<std::function<void()>> m_running;
     Preferences* m_preferences = nullptr;

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Vector2.hpp"
+
 namespace pirrowick::engine {
 
 class Engine;
+class GameObject;
 
 /// Runs an engine's frames by hand, for tests and headless tools: deterministic, no wall clock.
 ///
@@ -38,6 +41,23 @@ public:
     /// between frames counts from the previous frame, so a tween started there ends in the same
     /// frame as an equal task wait (the task, running first, does not yet see the tween's end).
     void act(std::function<void()> action);
+
+    /// Taps an object: the pointer goes down on the screen point of the centre of the object's
+    /// collider (through the main camera, as a click there would), one frame runs, and the release
+    /// is queued for the next frame. The nearest collider along that ray gets the tap, as in play.
+    /// False (with an error logged) when the object has no collider or there is no camera.
+    bool tap(GameObject& object);
+    /// The same at a screen point.
+    void tapScreen(Vector2 screenPoint);
+    /// Single pointer steps, each followed by one frame (touch id 0 is the mouse).
+    void pointerDown(Vector2 screenPoint, int touchId = 0);
+    void pointerMove(Vector2 screenPoint, int touchId = 0);
+    void pointerUp(Vector2 screenPoint, int touchId = 0);
+    /// The app loses or gains focus, is paused or resumed; one frame runs.
+    void setFocus(bool hasFocus);
+    void setPaused(bool paused);
+    /// Where `tap(object)` would press, if it can.
+    bool screenPointOf(const GameObject& object, Vector2& out) const;
 
 private:
     Engine& m_engine;

@@ -1,5 +1,6 @@
 #include "platform/Scene.hpp"
 
+#include "platform/Camera.hpp"
 #include "platform/CloneMap.hpp"
 #include "platform/Collider.hpp"
 #include "platform/Engine.hpp"
@@ -145,6 +146,39 @@ std::vector<GameObject*> Scene::rootObjects() const {
         }
     }
     return out;
+}
+
+Camera* Scene::mainCamera() const {
+    Camera* fallback = nullptr;
+    for (const auto& o : m_objects) {
+        if (!o->activeInHierarchy()) {
+            continue;
+        }
+        for (Camera* c : o->getComponents<Camera>()) {
+            if (c->isActiveAndEnabled()) {
+                if (c->isMain()) {
+                    return c;
+                }
+                if (fallback == nullptr) {
+                    fallback = c;
+                }
+            }
+        }
+    }
+    return fallback;
+}
+
+std::optional<RaycastHit> Scene::raycast(const Ray& ray) const {
+    std::optional<RaycastHit> best;
+    for (Collider* c : m_colliders) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (const std::optional<float> d = c->raycast(ray); d && (!best || *d < best->distance)) {
+            best = RaycastHit{c, *d, ray.pointAt(*d)};
+        }
+    }
+    return best;
 }
 
 void Scene::onComponentAttached(Component& component) {

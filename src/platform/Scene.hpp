@@ -81,7 +81,13 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
     std::vector<GameObject*> rootObjects() const;
 
-    //@@PICKING@@
+    /// The camera that pointer picking and `FrameDriver::tap` use: the first active, enabled
+    /// camera marked main, else the first active, enabled camera; null when there is none.
+    Camera* mainCamera() const;
+
+    /// The nearest enabled collider of an active object hit by the ray, if any.
+    std::optional<RaycastHit> raycast(const Ray& ray) const;
+
     /// While a build is open (`BuildScope`), new components wait with `awake` and `onEnable`
     /// until the outermost build closes, so that the builder can set their fields first.
     void beginBuild() { ++m_buildDepth; }
