@@ -80,6 +80,7 @@ void Engine::frame(double unscaledDeltaSec) {
     m_tweens.step(m_time.m_delta, m_time.m_unscaledDelta);
 
     m_scene.flushDestroyed();
+    m_screens.applyPending();
     m_tasks.collect();
 
     m_inFrame = false;

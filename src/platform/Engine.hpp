@@ -5,6 +5,7 @@
 #include "platform/Input.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Screens.hpp"
 #include "platform/TaskScheduler.hpp"
 #include "platform/Time.hpp"
 #include "platform/Tweens.hpp"
@@ -53,6 +54,8 @@ public:
     TaskScheduler& tasks() { return m_tasks; }
     DelayedCalls& delayedCalls() { return m_delayedCalls; }
     Tweens& tweens() { return m_tweens; }
+    Screens& screens() { return m_screens; }
+    const Screens& screens() const { return m_screens; }
     Input& input() { return m_input; }
     const Input& input() const { return m_input; }
 
@@ -86,6 +89,7 @@ private:
     Tweens m_tweens;
     Event<> m_frameStart;
     Input m_input;
+    Screens m_screens{*this};
     Vector2 m_screenSize{720.0f, 1280.0f};
     std::vector<bool> m_focusChanges;
     std::vector<bool> m_pauseChanges;

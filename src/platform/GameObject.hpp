@@ -122,6 +122,7 @@ public:
 private:
     friend class Component;
     friend class Scene;
+    friend class Screens;
     friend class Transform;
 
     template <class T>
