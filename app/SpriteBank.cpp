@@ -376,48 +376,61 @@ std::uint32_t packColour(Rgba c) {
 
 } // namespace
 
-SpriteBank::SpriteBank(SDL_Renderer* renderer) : m_renderer(renderer) {
+SpriteBank::SpriteBank(SDL_Renderer* gpu) : m_gpu(gpu) {
     for (std::size_t i = 0; i < m_sprites.size(); ++i) {
-        m_sprites[i] = upload(renderer, paintSprite(static_cast<Sprite>(i)));
+        m_sprites[i] = make(gpu, paintSprite(static_cast<Sprite>(i)));
     }
     for (std::size_t i = 0; i < m_marks.size(); ++i) {
-        m_marks[i] = upload(renderer, paintMark(static_cast<RingMark>(i)));
+        m_marks[i] = make(gpu, paintMark(static_cast<RingMark>(i)));
     }
 }
 
 SpriteBank::~SpriteBank() {
-    for (SDL_Texture* t : m_sprites) {
-        SDL_DestroyTexture(t);
+    auto release = [](const std::unique_ptr<Texture>& t) {
+        if (t && t->gpu != nullptr) {
+            SDL_DestroyTexture(t->gpu);
+        }
+    };
+    for (const auto& t : m_sprites) {
+        release(t);
     }
-    for (SDL_Texture* t : m_marks) {
-        SDL_DestroyTexture(t);
+    for (const auto& t : m_marks) {
+        release(t);
     }
-    for (auto& [key, t] : m_rings) {
-        SDL_DestroyTexture(t);
+    for (const auto& [key, t] : m_rings) {
+        release(t);
     }
 }
 
-SDL_Texture* SpriteBank::ring(Rgba fill) {
+const Texture* SpriteBank::ring(Rgba fill) {
     const std::uint32_t key = packColour(fill);
     if (auto it = m_rings.find(key); it != m_rings.end()) {
-        return it->second;
+        return it->second.get();
     }
-    SDL_Texture* texture = upload(m_renderer, paintRing(fill.withAlpha(1.0f)));
-    m_rings.emplace(key, texture);
+    auto texture = make(m_gpu, paintRing(fill.withAlpha(1.0f)));
+    const Texture* result = texture.get();
+    m_rings.emplace(key, std::move(texture));
+    return result;
+}
+
+std::unique_ptr<Texture> SpriteBank::make(SDL_Renderer* gpu, const SpriteCanvas& canvas) {
+    auto texture = std::make_unique<Texture>(Texture::fromStraight(canvas.width(), canvas.height(), canvas.argb()));
+    if (gpu != nullptr) {
+        upload(gpu, *texture);
+    }
     return texture;
 }
 
-SDL_Texture* SpriteBank::upload(SDL_Renderer* renderer, const SpriteCanvas& canvas) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             canvas.width(), canvas.height());
-    if (texture == nullptr) {
+void SpriteBank::upload(SDL_Renderer* gpu, Texture& texture) {
+    texture.gpu = SDL_CreateTexture(gpu, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width,
+                                    texture.height);
+    if (texture.gpu == nullptr) {
         engine::Log::error(std::string("frontend: cannot create a texture: ") + SDL_GetError());
-        return nullptr;
+        return;
     }
-    const auto pixels = canvas.argb();
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), canvas.width() * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    const auto pixels = texture.straight();
+    SDL_UpdateTexture(texture.gpu, nullptr, pixels.data(), texture.width * 4);
+    SDL_SetTextureBlendMode(texture.gpu, texture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 } // namespace pirrowick::app

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "ColourPalette.hpp"
+#include "Texture.hpp"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace pirrowick::app {
 
@@ -42,35 +43,39 @@ enum class Sprite {
     Count,
 };
 
-/// Owns every texture the renderers use, made for one SDL renderer.
+/// Owns every texture the renderers use.
 ///
-/// Shapes are painted on the CPU at start-up (`SpriteCanvas`) and uploaded once; ring bodies are
-/// made per fill colour on first use and then kept, so drawing a frame never creates a texture.
-/// The bank must be destroyed before its renderer.
+/// Shapes are painted on the CPU at start-up (`SpriteCanvas`) and, with a hardware renderer, also
+/// uploaded to it once; ring bodies are made per fill colour on first use and then kept, so drawing
+/// a frame never creates a texture after the first frames. The bank must be destroyed before its
+/// renderer. Texture pointers stay valid for the bank's life.
 class SpriteBank final {
 public:
     /// Ring sprites are this size, in pixels (the side view of a ring: wide and flat).
     static constexpr int kRingWidth = 192;
     static constexpr int kRingHeight = 64;
 
-    explicit SpriteBank(SDL_Renderer* renderer);
+    /// `gpu` may be null: the textures then live in memory only (software rendering).
+    explicit SpriteBank(SDL_Renderer* gpu);
     ~SpriteBank();
     SpriteBank(const SpriteBank&) = delete;
     SpriteBank& operator=(const SpriteBank&) = delete;
 
-    SDL_Texture* get(Sprite sprite) const { return m_sprites[static_cast<std::size_t>(sprite)]; }
-    SDL_Texture* mark(RingMark mark) const { return m_marks[static_cast<std::size_t>(mark)]; }
+    const Texture* get(Sprite sprite) const { return m_sprites[static_cast<std::size_t>(sprite)].get(); }
+    const Texture* mark(RingMark mark) const { return m_marks[static_cast<std::size_t>(mark)].get(); }
     /// The body of a ring in this fill colour (shaded, with a highlight), made on first use.
-    SDL_Texture* ring(Rgba fill);
+    const Texture* ring(Rgba fill);
 
-    /// A texture from a painted canvas (blended, nearest-neighbour scaling). Owned by the caller.
-    static SDL_Texture* upload(SDL_Renderer* renderer, const SpriteCanvas& canvas);
+    /// A texture from a painted canvas, uploaded to `gpu` too when it is given.
+    static std::unique_ptr<Texture> make(SDL_Renderer* gpu, const SpriteCanvas& canvas);
+    /// Uploads a texture to a hardware renderer (its `gpu` copy), or logs why it could not.
+    static void upload(SDL_Renderer* gpu, Texture& texture);
 
 private:
-    SDL_Renderer* m_renderer;
-    std::array<SDL_Texture*, static_cast<std::size_t>(Sprite::Count)> m_sprites{};
-    std::array<SDL_Texture*, 12> m_marks{};
-    std::unordered_map<std::uint32_t, SDL_Texture*> m_rings;
+    SDL_Renderer* m_gpu;
+    std::array<std::unique_ptr<Texture>, static_cast<std::size_t>(Sprite::Count)> m_sprites{};
+    std::array<std::unique_ptr<Texture>, 12> m_marks{};
+    std::unordered_map<std::uint32_t, std::unique_ptr<Texture>> m_rings;
 };
 
 } // namespace pirrowick::app

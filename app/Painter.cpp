@@ -1,0 +1,96 @@
+#include "Painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pirrowick::app {
+
+namespace {
+
+ImVec2 snapped(ImVec2 p) {
+    return {std::round(p.x), std::round(p.y)};
+}
+
+ImTextureID id(const Texture* texture) {
+    return const_cast<Texture*>(texture);
+}
+
+} // namespace
+
+ImU32 Painter::colour(Rgba c) {
+    auto byte = [](float v) { return static_cast<ImU32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+void Painter::rect(ImVec2 min, ImVec2 max, ImU32 colour) {
+    if ((colour & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    m_list->AddRectFilled(snapped(min), snapped(max), colour);
+}
+
+void Painter::frame(ImVec2 min, ImVec2 max, ImU32 colour, float t) {
+    rect(min, {max.x, min.y + t}, colour);
+    rect({min.x, max.y - t}, max, colour);
+    rect({min.x, min.y + t}, {min.x + t, max.y - t}, colour);
+    rect({max.x - t, min.y + t}, {max.x, max.y - t}, colour);
+}
+
+void Painter::sprite(const Texture* texture, ImVec2 min, ImVec2 max, ImU32 tint) {
+    spritePart(texture, min, max, {0, 0}, {1, 1}, tint);
+}
+
+void Painter::spritePart(const Texture* texture, ImVec2 min, ImVec2 max, ImVec2 uvMin, ImVec2 uvMax, ImU32 tint) {
+    if (texture == nullptr || (tint & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    const ImVec2 a = snapped(min);
+    const ImVec2 b = snapped(max);
+    if (b.x <= a.x || b.y <= a.y) {
+        return;
+    }
+    m_list->AddImage(id(texture), a, b, uvMin, uvMax, tint);
+}
+
+void Painter::spriteRotated(const Texture* texture, ImVec2 centre, ImVec2 halfSize, float radians, ImU32 tint) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    spriteAxes(texture, centre, {halfSize.x * c, halfSize.x * s}, {halfSize.y * s, -halfSize.y * c}, tint);
+}
+
+void Painter::spriteAxes(const Texture* texture, ImVec2 centre, ImVec2 right, ImVec2 up, ImU32 tint) {
+    if (texture == nullptr || (tint & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    // Axis-aligned: the cheap path.
+    if (std::abs(right.y) < 0.01f && std::abs(up.x) < 0.01f && right.x > 0 && up.y < 0) {
+        sprite(texture, {centre.x - right.x, centre.y + up.y}, {centre.x + right.x, centre.y - up.y}, tint);
+        return;
+    }
+    const ImVec2 topLeft{centre.x - right.x + up.x, centre.y - right.y + up.y};
+    const ImVec2 topRight{centre.x + right.x + up.x, centre.y + right.y + up.y};
+    const ImVec2 bottomRight{centre.x + right.x - up.x, centre.y + right.y - up.y};
+    const ImVec2 bottomLeft{centre.x - right.x - up.x, centre.y - right.y - up.y};
+    m_list->AddImageQuad(id(texture), topLeft, topRight, bottomRight, bottomLeft, {0, 0}, {1, 0}, {1, 1}, {0, 1}, tint);
+}
+
+void Painter::text(ImFont* font, float size, ImVec2 topLeft, ImU32 colour, std::string_view text) {
+    if (text.empty() || (colour & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    m_list->AddText(font, size, snapped(topLeft), colour, text.data(), text.data() + text.size());
+}
+
+void Painter::textCentred(ImFont* font, float size, ImVec2 centre, ImU32 colour, std::string_view text) {
+    const ImVec2 extent = measure(font, size, text);
+    this->text(font, size, {centre.x - extent.x / 2, centre.y - extent.y / 2}, colour, text);
+}
+
+ImVec2 Painter::measure(ImFont* font, float size, std::string_view text) {
+    if (font == nullptr || text.empty()) {
+        return {0, 0};
+    }
+    return font->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+}
+
+} // namespace pirrowick::app
