@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/AppServices.hpp"
+#include "platform/Audio.hpp"
 #include "platform/DelayedCalls.hpp"
 #include "platform/Event.hpp"
+#include "platform/Haptics.hpp"
 #include "platform/Input.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
@@ -56,6 +59,9 @@ public:
     Tweens& tweens() { return m_tweens; }
     Screens& screens() { return m_screens; }
     const Screens& screens() const { return m_screens; }
+    Audio& audio() { return m_audio; }
+    Haptics& haptics() { return m_haptics; }
+    AppServices& app() { return m_app; }
     Input& input() { return m_input; }
     const Input& input() const { return m_input; }
 
@@ -89,6 +95,9 @@ private:
     Tweens m_tweens;
     Event<> m_frameStart;
     Input m_input;
+    Audio m_audio;
+    Haptics m_haptics;
+    AppServices m_app;
     Screens m_screens{*this};
     Vector2 m_screenSize{720.0f, 1280.0f};
     std::vector<bool> m_focusChanges;

@@ -77,6 +77,22 @@ public:
         return out;
     }
 
+    /// Calls `fn(T&)` for every T on active objects (all objects with `includeInactive`), in
+    /// creation order, allocating nothing (the front end walks renderers this way each frame).
+    template <class T, class F>
+    void forEachComponent(F&& fn, bool includeInactive = false) const {
+        for (const auto& o : m_objects) {
+            if (o->m_destroyed || (!includeInactive && !o->activeInHierarchy())) {
+                continue;
+            }
+            for (const auto& c : o->components()) {
+                if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->m_destroyed) {
+                    fn(*typed);
+                }
+            }
+        }
+    }
+
     /// Every live object in creation order (descendants included).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
     std::vector<GameObject*> rootObjects() const;

@@ -18,9 +18,13 @@ public:
     double time() const { return m_time; }
     /// The current frame's game-time step; inside `fixedUpdate`, the fixed step.
     float deltaTime() const { return m_inFixedStep ? m_fixedDelta : static_cast<float>(m_delta); }
+    /// The same in double precision, for sums that must come out exact (60 frames of 1/120 s
+    /// summed in doubles make 0.5 s to within 1e-15; in floats they may miss it by one frame).
+    double deltaTimeExact() const { return m_inFixedStep ? static_cast<double>(m_fixedDelta) : m_delta; }
     /// Real time of the current frame, seconds since the run began (unaffected by the time scale).
     double unscaledTime() const { return m_unscaledTime; }
     float unscaledDeltaTime() const { return static_cast<float>(m_unscaledDelta); }
+    double unscaledDeltaTimeExact() const { return m_unscaledDelta; }
     /// Frames begun so far; 0 before the first frame.
     std::int64_t frameCount() const { return m_frameCount; }
 
