@@ -20,7 +20,7 @@ std::optional<long> wholeNumber(const std::string& text, long minimum, long maxi
 } // namespace
 
 const char* AppOptions::usage() {
-    return "usage: pirrowick [--width W] [--height H] [--quit-after-frames N]\n"
+    return "usage: pirrowick [--width W] [--height H] [--quit-after-frames N] [--software]\n"
            "       pirrowick --snapshot OUT.png --frames N [--level K] [--script FILE] [--width W] [--height H]\n";
 }
 
@@ -37,6 +37,10 @@ AppOptions::Parsed AppOptions::parse(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--software") {
+            o.software = true;
             continue;
         }
         const bool takesValue = arg == "--width" || arg == "--height" || arg == "--quit-after-frames" ||

@@ -8,11 +8,11 @@ namespace pirrowick::app {
 
 /// What the `pirrowick` command line asks for.
 ///
-///   pirrowick [--width W] [--height H] [--quit-after-frames N]
+///   pirrowick [--width W] [--height H] [--quit-after-frames N] [--software]
 ///   pirrowick --snapshot OUT.png --frames N [--level K] [--script FILE] [--width W] [--height H]
 ///
 /// Without `--snapshot` the game opens its window. `--quit-after-frames N` closes it after N frames
-/// (for automated runs). With `--snapshot`, nothing is shown: N frames of 1/120 s are rendered off
+/// (for automated runs); `--software` draws it without the GPU. With `--snapshot`, nothing is shown: N frames of 1/120 s are rendered off
 /// screen from the start screen, or from the K-th level of the build list with `--level K`, with an
 /// optional tap script replayed (the framework menu is then off), and the last frame is written as a PNG.
 struct AppOptions {
@@ -23,6 +23,7 @@ struct AppOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::optional<long> quitAfterFrames;
+    bool software = false; ///< draw the window with the software rasteriser even with a GPU
 
     std::optional<std::string> snapshotPath;
     long frames = 0;

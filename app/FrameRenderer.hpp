@@ -1,13 +1,16 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "ImGuiLayer.hpp"
+#include "PngImage.hpp"
+#include "SceneRenderer.hpp"
+#include "SoftRasterizer.hpp"
 #include "SpriteBank.hpp"
 
 struct SDL_Renderer;
 struct SDL_Window;
-struct SDL_Texture;
 
 namespace pirrowick::engine {
 class Engine;
@@ -15,36 +18,44 @@ class Engine;
 
 namespace pirrowick::app {
 
-class SceneRenderer;
-class UiRenderer;
-
-/// Draws one frame of an engine into an SDL renderer: the backdrop, the scene's renderers as the
-/// camera sees them, then the UI tree on top, all through one Dear ImGui frame.
+/// Draws one frame of an engine: the scene as the camera sees it, then the UI tree on top, all in
+/// one Dear ImGui frame.
 ///
-/// Reads the scene only. The caller clears nothing and presents afterwards. One per renderer;
-/// `window` is null off screen.
+/// Two ways to put it on pixels: with a hardware SDL renderer (`gpu`), through ImGui's SDL backend
+/// (the caller presents); without one, with the software rasteriser into `pixels()` (snapshots,
+/// benchmarks, and windows without acceleration). Reads the scene only.
 class FrameRenderer final {
 public:
-    FrameRenderer(SDL_Renderer* renderer, SDL_Window* window, float pixelScale);
-    ~FrameRenderer();
+    /// `window` may be null (nothing reaches ImGui from the keyboard then); `gpu` null means software.
+    FrameRenderer(SDL_Window* window, SDL_Renderer* gpu, float pixelScale);
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     /// Draws the engine's current state at `width` × `height` output pixels. `deltaSec` is the real
-    /// time since the last drawn frame (for ImGui's caret and key repeat); `mouseScale` converts
-    /// window to output coordinates.
+    /// time since the last drawn frame; `mouseScale` converts window to output coordinates.
     void render(engine::Engine& engine, int width, int height, float deltaSec, float mouseScale = 1.0f);
+
+    bool software() const { return m_gpu == nullptr; }
+    /// The last software frame: 0xFFRRGGBB words, `width()` per row.
+    const std::vector<std::uint32_t>& pixels() const { return m_pixels; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// The last software frame as a picture.
+    PngImage picture() const;
 
     ImGuiLayer& imgui() { return m_imgui; }
     SpriteBank& sprites() { return m_sprites; }
-    UiRenderer& ui() { return *m_ui; }
+    const SoftRasterizer& rasterizer() const { return m_rasterizer; }
 
 private:
-    SDL_Renderer* m_renderer;
+    SDL_Renderer* m_gpu;
     ImGuiLayer m_imgui;
     SpriteBank m_sprites;
-    std::unique_ptr<SceneRenderer> m_scene;
-    std::unique_ptr<UiRenderer> m_ui;
+    SceneRenderer m_scene;
+    SoftRasterizer m_rasterizer;
+    std::vector<std::uint32_t> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 } // namespace pirrowick::app

@@ -1,0 +1,182 @@
+#include "GameWindow.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <iostream>
+
+#include "FrameRenderer.hpp"
+#include "InputBridge.hpp"
+#include "platform/Log.hpp"
+#include "platform/prefs/SqlitePreferences.hpp"
+
+namespace pirrowick::app {
+
+namespace {
+
+using engine::Log;
+
+constexpr int kDefaultFrameRate = 60; // when the game asks for none
+constexpr double kLongestFrameSec = 0.1; // a stall does not leap the game ahead
+
+/// Waits until `deadline` (performance counter ticks): sleeps most of it, spins the rest.
+void waitUntil(Uint64 deadline) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) {
+            return;
+        }
+        const double leftMs = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(frequency);
+        if (leftMs > 2.0) {
+            SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
+        }
+    }
+}
+
+/// The window, its renderer and, without acceleration, the texture the software frames go through.
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool accelerated = false;
+    SDL_Texture* frame = nullptr; // software frames only
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    ~Display() {
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+    }
+
+    void present(const FrameRenderer& drawn) {
+        if (!accelerated) {
+            if (frame == nullptr || frameWidth != drawn.width() || frameHeight != drawn.height()) {
+                if (frame != nullptr) {
+                    SDL_DestroyTexture(frame);
+                }
+                frameWidth = drawn.width();
+                frameHeight = drawn.height();
+                frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          frameWidth, frameHeight);
+            }
+            if (frame != nullptr) {
+                SDL_UpdateTexture(frame, nullptr, drawn.pixels().data(), frameWidth * 4);
+                SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+            }
+        }
+        SDL_RenderPresent(renderer);
+    }
+};
+
+} // namespace
+
+int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << "pirrowick: cannot start the display (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    int status = 0;
+    {
+        Display display;
+        display.window = SDL_CreateWindow("Pirrowick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (display.window == nullptr) {
+            std::cerr << "pirrowick: cannot open the window (" << SDL_GetError() << ")\n";
+            SDL_Quit();
+            return 1;
+        }
+        if (!options.software) {
+            display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (display.renderer != nullptr) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(display.renderer, &info);
+            display.accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+            Log::debug(std::string("frontend: drawing with the '") + info.name + "' renderer");
+        } else {
+            display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
+            Log::debug("frontend: drawing in software");
+        }
+        if (display.renderer == nullptr) {
+            std::cerr << "pirrowick: cannot draw into the window (" << SDL_GetError() << ")\n";
+            SDL_Quit();
+            return 1;
+        }
+
+        int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+        SDL_GetWindowSize(display.window, &windowW, &windowH);
+        SDL_GetRendererOutputSize(display.renderer, &outputW, &outputH);
+        const float pixelScale = std::max(1.0f, static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW)));
+
+        GameSession session(std::make_unique<engine::SqlitePreferences>(engine::SqlitePreferences::defaultPath()),
+                            outputW, outputH);
+        FrameRenderer renderer(display.window, display.accelerated ? display.renderer : nullptr, pixelScale);
+        InputBridge input(session.engine());
+        input.setSizes(windowW, windowH, outputW, outputH);
+        if (!session.start(setup, StartPoint{})) {
+            std::cerr << "pirrowick: the game has no start screen\n";
+            status = 1;
+        }
+
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 deadline = last;
+        long frames = 0;
+        bool running = status == 0;
+        while (running) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                renderer.imgui().processEvent(event);
+                if (event.type == SDL_QUIT) {
+                    running = false;
+                } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                             event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                    SDL_GetWindowSize(display.window, &windowW, &windowH);
+                    SDL_GetRendererOutputSize(display.renderer, &outputW, &outputH);
+                    input.setSizes(windowW, windowH, outputW, outputH);
+                    session.setScreenSize(outputW, outputH);
+                }
+                input.handle(event);
+            }
+            if (!running) {
+                break;
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::min(kLongestFrameSec, static_cast<double>(now - last) / static_cast<double>(frequency));
+            last = now;
+            session.engine().frame(dt);
+
+            const float mouseScale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
+            renderer.render(session.engine(), outputW, outputH, static_cast<float>(dt), mouseScale);
+            display.present(renderer);
+
+            ++frames;
+            if (options.quitAfterFrames && frames >= *options.quitAfterFrames) {
+                running = false;
+            }
+            const int target = session.engine().time().targetFrameRate();
+            const double frameSec = 1.0 / static_cast<double>(target > 0 ? target : kDefaultFrameRate);
+            deadline += static_cast<Uint64>(frameSec * static_cast<double>(frequency));
+            const Uint64 after = SDL_GetPerformanceCounter();
+            if (deadline < after) {
+                deadline = after; // running late: start the next frame at once, do not catch up
+            } else {
+                waitUntil(deadline);
+            }
+        }
+        Log::debug("frontend: " + std::to_string(frames) + " frames shown");
+        // The renderer's textures go before the SDL renderer (Display is destroyed last).
+    }
+    SDL_Quit();
+    return status;
+}
+
+} // namespace pirrowick::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+union SDL_Event;
+
+namespace pirrowick::engine {
+class Engine;
+}
+
+namespace pirrowick::app {
+
+/// Turns the window's mouse and touch events into the engine's pointer and touches.
+///
+/// The mouse (left button) is the pointer, touch id 0; each finger gets its own touch id from 1
+/// on, in the order fingers went down. Window coordinates (origin top left, y down, window units)
+/// become engine screen points (pixels, origin bottom left, y up) through the output size.
+/// Touch events that SDL also reports as mouse events are taken once, as touches.
+class InputBridge final {
+public:
+    explicit InputBridge(engine::Engine& engine) : m_engine(engine) {}
+
+    /// The window's size in its own units and the output size in pixels (they differ on high-DPI
+    /// displays). Call whenever either changes.
+    void setSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
+
+    /// Feeds one event; returns true when it was a pointer, touch, focus or minimise event.
+    bool handle(const SDL_Event& event);
+
+    /// Releases everything held (the window lost the mouse or closed).
+    void releaseAll();
+
+private:
+    struct Point {
+        float x, y;
+    };
+    Point fromWindow(float x, float y) const;
+    Point fromNormalised(float x, float y) const;
+
+    engine::Engine& m_engine;
+    float m_windowWidth = 1;
+    float m_windowHeight = 1;
+    float m_outputWidth = 1;
+    float m_outputHeight = 1;
+    bool m_mouseDown = false;
+    Point m_lastMouse{0, 0};
+    std::unordered_map<std::int64_t, int> m_fingers; // SDL finger id -> engine touch id
+    int m_nextTouchId = 1;
+};
+
+} // namespace pirrowick::app
