@@ -188,8 +188,10 @@ void HttpClient::fail(Handler onDone, HttpFailure failure, std::string error) {
     HttpResponse r;
     r.failure = failure;
     r.error = std::move(error);
-    m_due.emplace_back(std::move(onDone), std::move(r));
+    defer([onDone = std::move(onDone), r = std::move(r)]() mutable { onDone(std::move(r)); });
 }
+
+void HttpClient::defer(std::function<void()> fn) { m_due.push_back(std::move(fn)); }
 
 HttpClient::RequestId HttpClient::send(HttpRequest request, Handler onDone) {
     const RequestId id = ++m_lastId;
@@ -301,15 +303,15 @@ void HttpClient::poll() {
             } else {
                 response.error = t->errorBuffer[0] != '\0' ? t->errorBuffer : curl_easy_strerror(code);
             }
-            m_due.emplace_back(std::move(t->onDone), std::move(response));
+            defer([onDone = std::move(t->onDone), r = std::move(response)]() mutable { onDone(std::move(r)); });
         }
     }
     // Handlers run after the bookkeeping, so one that starts a request cannot disturb it.
-    std::vector<std::pair<Handler, HttpResponse>> due;
+    std::vector<std::function<void()>> due;
     due.swap(m_due);
-    for (auto& [handler, response] : due) {
+    for (auto& fn : due) {
         try {
-            handler(std::move(response));
+            fn();
         } catch (const std::exception& e) {
             Log::error(std::string("HttpClient: a request handler raised: ") + e.what());
         }

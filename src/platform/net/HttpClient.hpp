@@ -55,6 +55,10 @@ public:
     /// A GET of raw bytes (a texture or any file). `HttpResponse::succeeded` tells a usable answer.
     RequestId getBytes(std::string url, std::chrono::milliseconds timeout, Handler onDone);
 
+    /// Runs `fn` on the next `poll`, in order with the handlers due then (for an outcome known before
+    /// any request could be sent, which must still arrive like an answer).
+    void defer(std::function<void()> fn);
+
     /// Never blocks: advances every transfer and calls the handlers of those that finished.
     void poll();
     /// Waits until some transfer has work to do or `maxWait` has passed, without calling handlers
@@ -78,7 +82,7 @@ private:
     Options m_options;
     std::unique_ptr<Curl> m_curl;
     std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;
-    std::vector<std::pair<Handler, HttpResponse>> m_due;
+    std::vector<std::function<void()>> m_due;
     RequestId m_lastId = 0;
     Engine* m_engine = nullptr;
     EventToken m_frameToken = 0;
