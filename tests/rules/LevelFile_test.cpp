@@ -4,7 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "puzzle/rules/BoardState.hpp"
 #include "puzzle/rules/LevelFile.hpp"
+#include "puzzle/rules/Solver.hpp"
 
 using namespace pirrowick;
 
@@ -225,4 +227,61 @@ TEST(LevelFile, ListsJsonFilesInNameOrder) {
     std::filesystem::remove_all(dir);
 
     EXPECT_TRUE(LevelFile::list(dir).error);
+}
+
+TEST(LevelFile, MutatedFilesAreReadOrRefusedWholeNeverHalfRead) {
+    // Byte-level damage to real level texts: every result is either a refusal naming the file or a
+    // level that passes the checks (and that the rules and the solver can take).
+    const std::string sources[] = {
+        kExample,
+        R"({"capacity": 4, "colours": 2, "hiddenRings": true, "poles": [["Red", "Blue", "Red", "Blue"],
+            ["Blue", "Red", "Blue", "Red"], [], []], "hiddenAs": [["Gold", null]],
+            "blocks": [{"first": 0, "second": 1, "index": 1}], "guide": {"first": 0, "second": 2}, "extraPole": 2})"};
+    const char replacements[] = {'0', '9', '-', '"', ',', '[', ']', '{', '}', ' ', 'e', '.', '\0', '\xff'};
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int accepted = 0;
+    for (const std::string& source : sources) {
+        for (int round = 0; round < 400; ++round) {
+            std::string text = source;
+            const int edits = 1 + static_cast<int>(next() % 3);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = next() % text.size();
+                switch (next() % 3) {
+                case 0:
+                    text[at] = replacements[next() % sizeof(replacements)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + next() % 4);
+                    break;
+                default:
+                    text.insert(at, 1, replacements[next() % sizeof(replacements)]);
+                    break;
+                }
+            }
+            const auto result = LevelFile::parse(text, "m.json");
+            ASSERT_NE(result.level.has_value(), result.error.has_value());
+            if (result.error) {
+                EXPECT_EQ(result.error->rfind("m.json: ", 0), 0u);
+                continue;
+            }
+            ++accepted;
+            EXPECT_FALSE(LevelFile::check(*result.level)) << text;
+            BoardState board(*result.level);
+            EXPECT_EQ(board.poleCount(), static_cast<int>(result.level->poles.size()));
+            SolverOptions small;
+            small.maxStates = 2000;
+            const SolveResult solved = Solver::solve(*result.level, small);
+            if (solved.status == SolveStatus::Solved) {
+                for (const Move& move : solved.moves) {
+                    ASSERT_GT(board.apply(move).moved, 0);
+                }
+                EXPECT_TRUE(board.won());
+            }
+        }
+    }
+    EXPECT_GT(accepted, 0);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <stdexcept>
 
 #include "puzzle/rules/BoardState.hpp"
 #include "puzzle/rules/PackedBoard.hpp"
@@ -71,10 +70,10 @@ private:
 constexpr int kMaxDepth = 0xFFFF;
 
 /// Turns the chain of canonical positions into drops between the level's own poles by replaying it on
-/// the rules model: at each step, the drop whose result is the next position.
-std::vector<Move> replayPath(const LevelData& level, const PackedBoard& packed, const StateTable& table,
-                             const std::vector<std::uint32_t>& path) {
-    std::vector<Move> moves;
+/// the rules model: at each step, the drop whose result is the next position. False when some step has
+/// no such drop (the packed rules and the rules model disagree: a programmer error).
+bool replayPath(const LevelData& level, const PackedBoard& packed, const StateTable& table,
+                const std::vector<std::uint32_t>& path, std::vector<Move>& moves) {
     BoardState board(level);
     std::vector<std::uint64_t> key(static_cast<std::size_t>(packed.keyWords()));
     const std::size_t bytes = key.size() * sizeof(std::uint64_t);
@@ -93,10 +92,11 @@ std::vector<Move> replayPath(const LevelData& level, const PackedBoard& packed, 
             }
         }
         if (!found) {
-            throw std::logic_error("solver: the packed rules and the rules model disagree");
+            assert(false && "the packed rules and the rules model disagree");
+            return false;
         }
     }
-    return moves;
+    return true;
 }
 
 } // namespace
@@ -203,7 +203,12 @@ SolveResult Solver::solve(const LevelData& level, const SolverOptions& options) 
         path.push_back(at);
     }
     std::reverse(path.begin(), path.end());
-    result.moves = replayPath(level, packed, table, path);
+    if (!replayPath(level, packed, table, path, result.moves)) {
+        result.moves.clear();
+        result.status = SolveStatus::GaveUp;
+        result.detail = "internal error: a solution step could not be replayed on the rules model";
+        return result;
+    }
     result.status = SolveStatus::Solved;
     return result;
 }
