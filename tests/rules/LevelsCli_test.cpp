@@ -81,6 +81,21 @@ TEST_F(LevelsCliTest, ValidateNamesEveryBadLevelAndFails) {
     EXPECT_NE(result.err.find("3 of 4 levels failed"), std::string::npos);
 }
 
+TEST_F(LevelsCliTest, AGuideLevelMustBeWonByTheGuidesDrop) {
+    // Drawn the other way round, the guide would leave the player no winning tap.
+    const std::string file = write("level-001.json", R"({"capacity": 4, "colours": 1, "training": true,
+        "poles": [["Red", "Red"], ["Red", "Red"]], "guide": {"first": 1, "second": 0}})");
+    EXPECT_EQ(run({"solve", file}).out, "1->0\nmoves 1\n");
+    EXPECT_EQ(run({"validate", m_dir.string()}).status, 0);
+
+    write("level-001.json", R"({"capacity": 4, "colours": 1, "training": true,
+        "poles": [["Red"], ["Red", "Red"], ["Red"]], "guide": {"first": 0, "second": 1}})");
+    const CliRun result = run({"validate", m_dir.string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("level-001.json: the guide's drop 0->1 does not win the level"), std::string::npos)
+        << result.err;
+}
+
 TEST_F(LevelsCliTest, ValidateRefusesAnEmptyOrMissingFolder) {
     EXPECT_EQ(run({"validate", m_dir.string()}).status, 1);
     const CliRun missing = run({"validate", (m_dir / "nope").string()});

@@ -124,6 +124,20 @@ std::optional<std::string> replayFault(const LevelData& level, const std::vector
     return std::nullopt;
 }
 
+/// The guide lets the player tap only its first pole, then only its second: the level must be won by
+/// that one drop.
+std::optional<std::string> guideFault(const LevelData& level) {
+    if (!level.guide) {
+        return std::nullopt;
+    }
+    BoardState board(level);
+    if (board.apply(level.guide->first, level.guide->second).moved == 0 || !board.won()) {
+        return "the guide's drop " + std::to_string(level.guide->first) + "->" +
+               std::to_string(level.guide->second) + " does not win the level";
+    }
+    return std::nullopt;
+}
+
 std::string failureText(const SolveResult& result) {
     switch (result.status) {
     case SolveStatus::Unsolvable:
@@ -175,6 +189,11 @@ int validate(const Options& options, std::ostream& out, std::ostream& err) {
             ++failed;
             continue;
         }
+        if (const auto fault = guideFault(level)) {
+            err << name << ": " << *fault << "\n";
+            ++failed;
+            continue;
+        }
         out << name << " colours " << level.colours << " rings " << level.ringCount() << " moves "
             << result.moves.size() << " states " << result.statesExplored << "\n";
     }
@@ -206,10 +225,14 @@ int solve(const Options& options, std::ostream& out, std::ostream& err) {
         err << *loaded.error << "\n";
         return kExitFailed;
     }
-    const SolveResult result = Solver::solve(*loaded.level, solver);
+    SolveResult result = Solver::solve(*loaded.level, solver);
     if (result.status != SolveStatus::Solved) {
         err << options.positional()[0] << ": " << failureText(result) << "\n";
         return kExitFailed;
+    }
+    const auto& guide = loaded.level->guide;
+    if (guide && result.moves.size() == 1 && !guideFault(*loaded.level)) {
+        result.moves = {Move{guide->first, guide->second}}; // the only drop the guide allows
     }
     if (options.flag("taps")) {
         // First tap at `interval`, then one tap every `interval`: two taps per drop.

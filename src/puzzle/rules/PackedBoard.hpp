@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,7 +83,7 @@ private:
     }
     int count(std::uint64_t word) const {
         const std::uint64_t rings = word & m_slotsMask;
-        return rings == 0 ? 0 : (63 - __builtin_clzll(rings)) / m_bits + 1;
+        return rings == 0 ? 0 : (63 - std::countl_zero(rings)) / m_bits + 1;
     }
     bool isCompleted(std::uint64_t word) const { return (word & m_completedBit) != 0; }
     /// Blocks still in place, in block order; their poles take slots 2k and 2k+1.
