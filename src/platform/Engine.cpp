@@ -58,6 +58,7 @@ void Engine::frame(double unscaledDeltaSec) {
     }
 
     dispatchPointer();
+    m_ui.dispatch();
     m_running.swap(m_posted);
     for (std::function<void()>& action : m_running) {
         action();

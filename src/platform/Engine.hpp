@@ -12,6 +12,7 @@
 #include "platform/TaskScheduler.hpp"
 #include "platform/Time.hpp"
 #include "platform/Tweens.hpp"
+#include "platform/UiEvents.hpp"
 
 #include <functional>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     Haptics& haptics() { return m_haptics; }
     AppServices& app() { return m_app; }
     Input& input() { return m_input; }
+    /// The player's UI actions (button presses, typing), delivered in the pointer-dispatch phase.
+    UiEvents& ui() { return m_ui; }
     const Input& input() const { return m_input; }
 
     /// The screen (window) size in pixels; 720 x 1280 until the front end sets it.
@@ -95,6 +98,7 @@ private:
     Tweens m_tweens;
     Event<> m_frameStart;
     Input m_input;
+    UiEvents m_ui;
     Audio m_audio;
     Haptics m_haptics;
     AppServices m_app;

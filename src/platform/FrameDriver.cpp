@@ -68,6 +68,41 @@ void FrameDriver::tapScreen(Vector2 screenPoint) {
     m_engine.input().queuePointerUp(screenPoint);
 }
 
+bool FrameDriver::pressButton(Button& button) {
+    bool delivered = false;
+    m_engine.ui().queuePress(button, &delivered);
+    step();
+    return delivered;
+}
+
+bool FrameDriver::typeInto(InputField& field, const std::string& text) {
+    bool delivered = false;
+    m_engine.ui().queueType(field, text, true, &delivered);
+    step();
+    return delivered;
+}
+
+bool FrameDriver::submit(InputField& field) {
+    bool delivered = false;
+    m_engine.ui().queueSubmit(field, &delivered);
+    step();
+    return delivered;
+}
+
+bool FrameDriver::pressToggle(Toggle& toggle) {
+    bool delivered = false;
+    m_engine.ui().queueToggle(toggle, &delivered);
+    step();
+    return delivered;
+}
+
+bool FrameDriver::dragSlider(Slider& slider, float value) {
+    bool delivered = false;
+    m_engine.ui().queueSlider(slider, value, &delivered);
+    step();
+    return delivered;
+}
+
 void FrameDriver::pointerDown(Vector2 screenPoint, int touchId) {
     m_engine.input().queuePointerDown(screenPoint, touchId);
     step();

@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Vector2.hpp"
 
 namespace pirrowick::engine {
 
+class Button;
 class Engine;
 class GameObject;
+class InputField;
+class Slider;
+class Toggle;
 
 /// Runs an engine's frames by hand, for tests and headless tools: deterministic, no wall clock.
 ///
@@ -56,6 +61,18 @@ public:
     /// The app loses or gains focus, is paused or resumed; one frame runs.
     void setFocus(bool hasFocus);
     void setPaused(bool paused);
+    /// A player's press of a button, delivered in one frame; true when the button was usable.
+    bool pressButton(Button& button);
+    /// Selects all of a field's text and types `text` character by character (one change event
+    /// per character) in one frame; true when the field was usable.
+    bool typeInto(InputField& field, const std::string& text);
+    /// Submits a field (end of editing); true when the field was usable.
+    bool submit(InputField& field);
+    /// Flips a toggle; true when it was usable.
+    bool pressToggle(Toggle& toggle);
+    /// Drags a slider to a value; true when it was usable.
+    bool dragSlider(Slider& slider, float value);
+
     /// Where `tap(object)` would press, if it can.
     bool screenPointOf(const GameObject& object, Vector2& out) const;
 

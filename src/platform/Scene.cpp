@@ -288,19 +288,26 @@ void Scene::dispatchPointerDown(GameObject& target) {
 }
 
 void Scene::dispatchApplicationFocus(bool hasFocus) {
-    const std::size_t count = m_updateList.size();
+    // Every awake component hears it, started or not; objects made by the handlers do not.
+    const std::size_t count = m_objects.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_updateList[i]->isActiveAndEnabled()) {
-            m_updateList[i]->onApplicationFocus(hasFocus);
+        GameObject& o = *m_objects[i];
+        for (std::size_t k = 0; k < o.m_components.size(); ++k) {
+            if (o.m_components[k]->isActiveAndEnabled()) {
+                o.m_components[k]->onApplicationFocus(hasFocus);
+            }
         }
     }
 }
 
 void Scene::dispatchApplicationPause(bool paused) {
-    const std::size_t count = m_updateList.size();
+    const std::size_t count = m_objects.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_updateList[i]->isActiveAndEnabled()) {
-            m_updateList[i]->onApplicationPause(paused);
+        GameObject& o = *m_objects[i];
+        for (std::size_t k = 0; k < o.m_components.size(); ++k) {
+            if (o.m_components[k]->isActiveAndEnabled()) {
+                o.m_components[k]->onApplicationPause(paused);
+            }
         }
     }
 }

@@ -1,6 +1,11 @@
 #include "EngineTestSupport.hpp"
 
+#include "platform/BoxCollider.hpp"
+#include "platform/Button.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Canvas.hpp"
 #include "platform/TaskWaits.hpp"
+#include "platform/UiFactory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,54 @@ TEST(FrameOrder, PhasesRunInTheFixedOrder) {
     probe.invokeAfter(0.0f, [journal] { journal->push_back("delayed"); });
     driver.step();
     EXPECT_EQ(*journal, (Journal{"hook", "start", "fixed", "update", "delayed", "task"}));
+}
+
+struct FullProbe final : Component {
+    std::shared_ptr<Journal> journal;
+    void start() override { journal->push_back("start"); }
+    void fixedUpdate() override { journal->push_back("fixed"); }
+    void update() override { journal->push_back("update"); }
+    void onPointerDown() override { journal->push_back("pointerDown"); }
+    void onApplicationFocus(bool) override { journal->push_back("focus"); }
+    void onDestroy() override { journal->push_back("destroy"); }
+};
+
+TEST(FrameOrder, EveryPhaseOfAFrameInOrder) {
+    Engine engine;
+    FrameDriver driver(engine, 0.02);
+    auto journal = std::make_shared<Journal>();
+    engine.frameStart().add([journal] { journal->push_back("hook"); });
+    GameObject& cam = engine.scene().createObject("Camera");
+    cam.transform().setPosition({0, 0, -10});
+    cam.addComponent<Camera>();
+    GameObject& target = engine.scene().createObject("Target");
+    target.addComponent<BoxCollider>();
+    auto& probe = target.addComponent<FullProbe>();
+    probe.journal = journal;
+    UiFactory ui(engine.scene());
+    Canvas& canvas = ui.canvas("Canvas");
+    Button& button = ui.button("Button", canvas.transform(), "B");
+    button.onClick().add([journal] { journal->push_back("click"); });
+    engine.screens().add("Next", [journal](Engine&) { journal->push_back("screen built"); });
+
+    probe.startTask(taskProbe(journal));
+    probe.invokeAfter(0.0f, [journal] { journal->push_back("delayed"); });
+    engine.tweens().move(target.transform(), {0, 0, 0}, 0.0f).onComplete([journal, &engine] {
+        journal->push_back("tween");
+        engine.screens().load(0);
+    });
+    engine.post([journal, &engine, &cam] {
+        journal->push_back("posted");
+        engine.scene().destroy(cam);
+    });
+    engine.ui().queuePress(button);
+    engine.input().queueApplicationFocus(false);
+    Vector2 point;
+    ASSERT_TRUE(driver.screenPointOf(target, point));
+    engine.input().queuePointerDown(point);
+    driver.step();
+    EXPECT_EQ(*journal, (Journal{"hook", "focus", "pointerDown", "click", "posted", "start", "fixed", "update",
+                                 "delayed", "task", "tween", "destroy", "screen built"}));
 }
 
 TEST(FrameOrder, TimeAdvancesBeforeTheFrameRuns) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Vector2.hpp"
+
+namespace pirrowick::engine {
+
+/// An axis-aligned rectangle: `x`, `y` is its bottom-left corner (screen convention: y up).
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Vector2 min() const { return {x, y}; }
+    constexpr Vector2 max() const { return {x + width, y + height}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+} // namespace pirrowick::engine
