@@ -31,6 +31,9 @@ public:
     using ResultHandler = std::function<void(const AuthenticationResponse&)>;
     using CompletionCallback = std::function<void()>;
 
+    /// `client` is the run's web client (see `BaseHTTPService`).
+    using BaseHTTPService::BaseHTTPService;
+
     /// Body of the email sign-in and sign-up.
     struct EmailLoginData {
         std::optional<std::string> email;
