@@ -12,11 +12,28 @@ namespace pirrowick::app {
 FrameRenderer::FrameRenderer(SDL_Window* window, SDL_Renderer* gpu, float pixelScale)
     : m_gpu(gpu), m_imgui(window, gpu, pixelScale), m_sprites(gpu) {}
 
-void FrameRenderer::render(engine::Engine& engine, int width, int height, float deltaSec, float mouseScale) {
+void FrameRenderer::render(engine::Engine& engine, int width, int height, float deltaSec, float mouseScale,
+                           bool interactive) {
     m_imgui.beginFrame(deltaSec, width, height, mouseScale);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
     Painter background(ImGui::GetBackgroundDrawList());
     ScenePainter scenePainter(background, m_sprites, m_imgui.fonts());
-    m_scene.draw(engine, scenePainter, static_cast<float>(width), static_cast<float>(height));
+    m_scene.draw(engine, scenePainter, w, h);
+
+    // The UI tree goes into one full-screen, invisible ImGui window, so that its text fields are
+    // real ImGui widgets drawn in the tree's order.
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({w, h});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::Begin("UI", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+    Painter foreground(ImGui::GetWindowDrawList());
+    m_ui.draw(engine, foreground, m_imgui.fonts(), m_sprites, w, h, interactive);
+    ImGui::End();
+    ImGui::PopStyleVar();
     ImDrawData* data = m_imgui.endFrame();
 
     if (m_gpu != nullptr) {

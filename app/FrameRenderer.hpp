@@ -8,6 +8,7 @@
 #include "SceneRenderer.hpp"
 #include "SoftRasterizer.hpp"
 #include "SpriteBank.hpp"
+#include "UiRenderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -33,7 +34,9 @@ public:
 
     /// Draws the engine's current state at `width` × `height` output pixels. `deltaSec` is the real
     /// time since the last drawn frame; `mouseScale` converts window to output coordinates.
-    void render(engine::Engine& engine, int width, int height, float deltaSec, float mouseScale = 1.0f);
+    /// With `interactive`, input fields take typing (a window); off screen nothing is typed.
+    void render(engine::Engine& engine, int width, int height, float deltaSec, float mouseScale = 1.0f,
+                bool interactive = false);
 
     bool software() const { return m_gpu == nullptr; }
     /// The last software frame: 0xFFRRGGBB words, `width()` per row.
@@ -45,6 +48,7 @@ public:
 
     ImGuiLayer& imgui() { return m_imgui; }
     SpriteBank& sprites() { return m_sprites; }
+    UiRenderer& ui() { return m_ui; }
     const SoftRasterizer& rasterizer() const { return m_rasterizer; }
 
 private:
@@ -52,6 +56,7 @@ private:
     ImGuiLayer m_imgui;
     SpriteBank m_sprites;
     SceneRenderer m_scene;
+    UiRenderer m_ui;
     SoftRasterizer m_rasterizer;
     std::vector<std::uint32_t> m_pixels;
     int m_width = 0;

@@ -4,10 +4,19 @@
 #include <algorithm>
 #include <iostream>
 
+#include "AudioBridge.hpp"
 #include "FrameRenderer.hpp"
 #include "InputBridge.hpp"
+#include "SoundBank.hpp"
+#include "UiInput.hpp"
+#include "platform/AppServices.hpp"
 #include "platform/Log.hpp"
 #include "platform/prefs/SqlitePreferences.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace pirrowick::app {
 
@@ -31,6 +40,28 @@ void waitUntil(Uint64 deadline) {
             SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
         }
     }
+}
+
+/// Hands an address to the desktop's browser: `xdg-open` gets it as its one argument (no shell).
+/// Only web and mail addresses leave the game; others are logged and ignored.
+void openAddress(const std::string& address) {
+    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
+                     address.rfind("mailto:", 0) == 0;
+    if (!web) {
+        Log::warning("frontend: not opening '" + address + "': only web and mail addresses open on the desktop");
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::warning("frontend: cannot start xdg-open to open " + address);
+        return;
+    }
+    // Reap it when it is done, without waiting here.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
 }
 
 /// The window, its renderer and, without acceleration, the texture the software frames go through.
@@ -120,6 +151,20 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
         FrameRenderer renderer(display.window, display.accelerated ? display.renderer : nullptr, pixelScale);
         InputBridge input(session.engine());
         input.setSizes(windowW, windowH, outputW, outputH);
+        UiInput uiInput(session.engine(), renderer.ui());
+        input.setGate([&uiInput](float x, float y) { return uiInput.ownsPress({x, y}); });
+        const std::unique_ptr<SoundBank> sounds = SoundBank::open();
+        AudioBridge audio(sounds.get());
+        engine::AppServices& app = session.engine().app();
+        app.setClipboardBackend(
+            [] {
+                char* text = SDL_GetClipboardText();
+                std::string copy = text != nullptr ? text : "";
+                SDL_free(text);
+                return copy;
+            },
+            [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+        app.setUrlOpener(openAddress);
         if (!session.start(setup, StartPoint{})) {
             std::cerr << "pirrowick: the game has no start screen\n";
             status = 1;
@@ -143,6 +188,30 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
                     input.setSizes(windowW, windowH, outputW, outputH);
                     session.setScreenSize(outputW, outputH);
                 }
+                const float scale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
+                switch (event.type) {
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        uiInput.pointerDown({event.button.x * scale, event.button.y * scale});
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        uiInput.pointerUp({event.button.x * scale, event.button.y * scale});
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    uiInput.pointerMove({event.motion.x * scale, event.motion.y * scale});
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    uiInput.wheel({mx * scale, my * scale}, event.wheel.preciseY);
+                    break;
+                }
+                default:
+                    break;
+                }
                 input.handle(event);
             }
             if (!running) {
@@ -153,9 +222,14 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
             const double dt = std::min(kLongestFrameSec, static_cast<double>(now - last) / static_cast<double>(frequency));
             last = now;
             session.engine().frame(dt);
+            audio.sync(session.engine());
+            if (session.engine().app().quitRequested()) {
+                running = false;
+            }
+            uiInput.shade();
 
             const float mouseScale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
-            renderer.render(session.engine(), outputW, outputH, static_cast<float>(dt), mouseScale);
+            renderer.render(session.engine(), outputW, outputH, static_cast<float>(dt), mouseScale, true);
             display.present(renderer);
 
             ++frames;

@@ -31,7 +31,11 @@ bool InputBridge::handle(const SDL_Event& event) {
             return false;
         }
         m_lastMouse = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        if (!m_mouseDown) {
+        if (!m_mouseDown && !m_mouseBlocked) {
+            if (m_gate && m_gate(m_lastMouse.x, m_outputHeight - m_lastMouse.y)) {
+                m_mouseBlocked = true;
+                return true;
+            }
             m_mouseDown = true;
             input.queuePointerDown({m_lastMouse.x, m_lastMouse.y}, 0);
         }
@@ -41,6 +45,7 @@ bool InputBridge::handle(const SDL_Event& event) {
             return false;
         }
         m_lastMouse = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        m_mouseBlocked = false;
         if (m_mouseDown) {
             m_mouseDown = false;
             input.queuePointerUp({m_lastMouse.x, m_lastMouse.y}, 0);
@@ -55,6 +60,9 @@ bool InputBridge::handle(const SDL_Event& event) {
         return true;
     case SDL_FINGERDOWN: {
         const Point p = fromNormalised(event.tfinger.x, event.tfinger.y);
+        if (m_gate && m_gate(p.x, m_outputHeight - p.y)) {
+            return true; // the UI took it (through the mouse events SDL makes from touches)
+        }
         const int id = m_nextTouchId++;
         m_fingers[static_cast<std::int64_t>(event.tfinger.fingerId)] = id;
         input.queuePointerDown({p.x, p.y}, id);
@@ -109,6 +117,7 @@ bool InputBridge::handle(const SDL_Event& event) {
 
 void InputBridge::releaseAll() {
     engine::Input& input = m_engine.input();
+    m_mouseBlocked = false;
     if (m_mouseDown) {
         m_mouseDown = false;
         input.queuePointerUp({m_lastMouse.x, m_lastMouse.y}, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 union SDL_Event;
@@ -31,6 +32,10 @@ public:
     /// Releases everything held (the window lost the mouse or closed).
     void releaseAll();
 
+    /// Asked on every press, with the point in output pixels (origin top left): true keeps the
+    /// press (and its release) from the world, because the UI took it.
+    void setGate(std::function<bool(float x, float y)> gate) { m_gate = std::move(gate); }
+
 private:
     struct Point {
         float x, y;
@@ -44,6 +49,8 @@ private:
     float m_outputWidth = 1;
     float m_outputHeight = 1;
     bool m_mouseDown = false;
+    bool m_mouseBlocked = false;
+    std::function<bool(float, float)> m_gate;
     Point m_lastMouse{0, 0};
     std::unordered_map<std::int64_t, int> m_fingers; // SDL finger id -> engine touch id
     int m_nextTouchId = 1;

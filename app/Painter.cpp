@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pirrowick::app {
 
@@ -91,6 +92,51 @@ ImVec2 Painter::measure(ImFont* font, float size, std::string_view text) {
         return {0, 0};
     }
     return font->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+}
+
+void Painter::textBox(ImFont* font, float size, ImVec2 min, ImVec2 max, ImU32 colour, std::string_view text,
+                      int align) {
+    if (font == nullptr || text.empty() || (colour & IM_COL32_A_MASK) == 0) {
+        return;
+    }
+    const float width = std::max(1.0f, max.x - min.x);
+    const float scale = size / font->FontSize;
+    // Break into lines: at newlines, and where a word would cross the box's edge.
+    struct Line {
+        const char* begin;
+        const char* end;
+    };
+    Line lines[64];
+    int count = 0;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    while (p < end && count < 64) {
+        const char* lineEnd = font->CalcWordWrapPositionA(scale, p, end, width);
+        if (lineEnd == p) {
+            lineEnd = p + 1; // a single glyph wider than the box
+        }
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(lineEnd - p)));
+        if (newline != nullptr) {
+            lineEnd = newline;
+        }
+        const char* trimmed = lineEnd;
+        while (trimmed > p && (trimmed[-1] == ' ' || trimmed[-1] == '\r')) {
+            --trimmed;
+        }
+        lines[count++] = {p, trimmed};
+        p = lineEnd;
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r')) {
+            ++p;
+        }
+    }
+    const float lineHeight = size;
+    float y = min.y + ((max.y - min.y) - lineHeight * static_cast<float>(count)) * 0.5f;
+    for (int i = 0; i < count; ++i, y += lineHeight) {
+        const std::string_view line(lines[i].begin, static_cast<std::size_t>(lines[i].end - lines[i].begin));
+        const float w = measure(font, size, line).x;
+        const float x = align < 0 ? min.x : align > 0 ? max.x - w : min.x + (width - w) * 0.5f;
+        this->text(font, size, {x, y}, colour, line);
+    }
 }
 
 } // namespace pirrowick::app

@@ -36,6 +36,9 @@ public:
     /// Text centred on a point.
     void textCentred(ImFont* font, float size, ImVec2 centre, ImU32 colour, std::string_view text);
     static ImVec2 measure(ImFont* font, float size, std::string_view text);
+    /// Text in a box: wrapped at the box's width, each line aligned (-1 left, 0 centre, 1 right),
+    /// the block centred vertically.
+    void textBox(ImFont* font, float size, ImVec2 min, ImVec2 max, ImU32 colour, std::string_view text, int align);
 
     void pushClip(ImVec2 min, ImVec2 max) { m_list->PushClipRect(min, max, true); }
     void popClip() { m_list->PopClipRect(); }

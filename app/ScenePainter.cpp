@@ -96,6 +96,19 @@ void ScenePainter::questionMark(ImVec2 centre, float size, float alpha) {
     m_painter.textCentred(font, size, centre, Painter::colour(1.0f, 1.0f, 1.0f, alpha), "?");
 }
 
+void ScenePainter::disc(ImVec2 centre, float radius, Rgba tint) {
+    m_painter.sprite(m_sprites.get(Sprite::Disc), {centre.x - radius, centre.y - radius},
+                     {centre.x + radius, centre.y + radius}, Painter::colour(tint));
+}
+
+void ScenePainter::label(ImVec2 centre, float size, Rgba colour, std::string_view text) {
+    ImFont* font = m_fonts.pick(size);
+    const float shadow = std::max(1.0f, size * 0.06f);
+    m_painter.textCentred(font, size, {centre.x + shadow, centre.y + shadow}, Painter::colour(0, 0, 0, 0.5f * colour.a),
+                          text);
+    m_painter.textCentred(font, size, centre, Painter::colour(colour), text);
+}
+
 void ScenePainter::confetti(ImVec2 origin, float t, float unit, std::uint32_t seed) {
     if (t < 0.0f || t > kConfettiSec) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <imgui.h>
 
 #include "ColourPalette.hpp"
@@ -44,6 +45,10 @@ public:
     void base(ImVec2 centre, float halfWidth, float halfHeight, Rgba tint);
     void block(ImVec2 centre, float halfWidth, float halfHeight);
     void questionMark(ImVec2 centre, float size, float alpha = 1.0f);
+    /// A round blob in a colour (spheres).
+    void disc(ImVec2 centre, float radius, Rgba tint);
+    /// Text centred on a point, `size` pixels high, with a soft shadow.
+    void label(ImVec2 centre, float size, Rgba colour, std::string_view text);
 
     /// Confetti bursting up from `origin` and raining down, `elapsedSec` after it started; ends
     /// after `kConfettiSec`. `seed` varies the pieces between poles.

@@ -33,6 +33,9 @@ constexpr std::array kAliases = {
     Alias{"tickClip", SoundKind::MapTick},            Alias{"mapTick", SoundKind::MapTick},
     Alias{"tick", SoundKind::MapTick},                Alias{"click", SoundKind::Click},
     Alias{"clickSound", SoundKind::Click},            Alias{"soundSource", SoundKind::Click},
+    Alias{"UpwardClick", SoundKind::Lift},            Alias{"DownwardClick", SoundKind::Drop},
+    Alias{"PoleCompleted", SoundKind::PoleCompleted}, Alias{"Winning", SoundKind::Winning},
+    Alias{"NewPole", SoundKind::NewPole},             Alias{"MenuClick", SoundKind::Click},
 };
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -6,6 +6,10 @@
 #include <numbers>
 
 #include "platform/Log.hpp"
+#include "platform/Texture.hpp"
+
+#include <cctype>
+#include <string>
 
 namespace pirrowick::app {
 
@@ -122,7 +126,7 @@ Canvas paintPole() {
             [](float x, float) {
                 const float u = (x - 12) / 10; // -1 .. 1 across the rod
                 const float light = 0.75f + 0.35f * std::cos(u * kPi * 0.5f) - 0.2f * u;
-                return Rgba::hex(0xE8D2A8).scaled(std::clamp(light, 0.4f, 1.1f));
+                return kWhite.scaled(std::clamp(light, 0.4f, 1.0f));
             });
     return c;
 }
@@ -132,7 +136,7 @@ Canvas paintBase() {
     c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 96, 24, 94, 22, 14); },
             [](float, float y) {
                 const float v = (y - 24) / 22;
-                return Rgba::hex(0x8A5A34).scaled(1.1f - 0.35f * v);
+                return kWhite.scaled(std::clamp(1.0f - 0.35f * (v + 1.0f) * 0.5f - 0.1f * v, 0.5f, 1.0f));
             });
     c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 96, 11, 80, 4, 4); }, kWhite.withAlpha(0.22f));
     return c;
@@ -344,6 +348,19 @@ Canvas paintIcon(Sprite icon) {
             return kWhite.withAlpha(0.3f + 0.7f * (a + kPi * 0.5f) / (kPi * 1.5f));
         });
         break;
+    case Sprite::Plate:
+        c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 32, 33, 30, 30, 14); }, kInk.withAlpha(0.35f));
+        c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 32, 31, 30, 29, 14); },
+                [](float, float y) { return kWhite.scaled(1.0f - 0.25f * (y / 64.0f)); });
+        c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 32, 12, 22, 5, 5); }, kWhite.withAlpha(0.25f));
+        break;
+    case Sprite::Disc:
+        c.paint([](float x, float y) { return Canvas::circle(x, y, 32, 32, 31); },
+                [](float x, float y) {
+                    const float r = std::hypot(x - 26, y - 24) / 40;
+                    return kWhite.scaled(1.0f - 0.35f * r * r);
+                });
+        break;
     default:
         break;
     }
@@ -376,6 +393,101 @@ std::uint32_t packColour(Rgba c) {
 
 } // namespace
 
+namespace {
+
+struct PictureWord {
+    std::string_view word;
+    Sprite sprite;
+};
+
+// Checked in order: the first word found in a picture's name decides.
+constexpr PictureWord kPictureWords[] = {
+    {"home", Sprite::IconHome},         {"setting", Sprite::IconSettings}, {"undo", Sprite::IconUndo},
+    {"reverse", Sprite::IconUndo},      {"restart", Sprite::IconRestart},  {"retry", Sprite::IconRestart},
+    {"skip", Sprite::IconSkip},         {"newpole", Sprite::IconExtraPole}, {"extrapole", Sprite::IconExtraPole},
+    {"pole", Sprite::IconExtraPole},    {"ad", Sprite::IconAd},            {"video", Sprite::IconAd},
+    {"sound", Sprite::IconSound},       {"music", Sprite::IconSound},      {"vibrat", Sprite::IconVibration},
+    {"haptic", Sprite::IconVibration},  {"play", Sprite::IconPlay},        {"next", Sprite::IconPlay},
+    {"map", Sprite::IconMap},           {"close", Sprite::IconClose},      {"hand", Sprite::Hand},
+    {"spinner", Sprite::Spinner},       {"loading", Sprite::Spinner},      {"star", Sprite::Star},
+    {"check", Sprite::Check},           {"tick", Sprite::Check},           {"cross", Sprite::CrossSign},
+    {"circle", Sprite::Disc},           {"glow", Sprite::Glow},            {"shine", Sprite::Glow},
+    {"panel", Sprite::Plate},           {"button", Sprite::Plate},         {"frame", Sprite::Plate},
+};
+
+bool containsWord(std::string_view name, std::string_view word) {
+    if (word.size() > name.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+        bool same = true;
+        for (std::size_t j = 0; j < word.size() && same; ++j) {
+            same = std::tolower(static_cast<unsigned char>(name[i + j])) == word[j];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const Texture* SpriteBank::picture(std::string_view name) const {
+    if (name.empty()) {
+        return nullptr;
+    }
+    // "ad" is short: only as a whole word or at the start of a part ("AdButton", "ad_face", "Watch Ad").
+    for (const PictureWord& w : kPictureWords) {
+        if (w.word == "ad") {
+            const bool starts = name.size() >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == 'a' &&
+                                std::tolower(static_cast<unsigned char>(name[1])) == 'd' &&
+                                (name.size() == 2 || !std::islower(static_cast<unsigned char>(name[2])));
+            if (starts || containsWord(name, "/ad") || containsWord(name, " ad") || containsWord(name, "_ad")) {
+                return get(w.sprite);
+            }
+            continue;
+        }
+        if (containsWord(name, w.word)) {
+            return get(w.sprite);
+        }
+    }
+    return nullptr;
+}
+
+const Texture* SpriteBank::adopt(const std::shared_ptr<const engine::Texture>& source) {
+    if (!source || source->width() <= 0 || source->height() <= 0) {
+        return nullptr;
+    }
+    // Forget copies whose pictures are gone.
+    for (auto it = m_adopted.begin(); it != m_adopted.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.texture->gpu != nullptr) {
+                SDL_DestroyTexture(it->second.texture->gpu);
+            }
+            it = m_adopted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (auto it = m_adopted.find(source.get()); it != m_adopted.end()) {
+        return it->second.texture.get();
+    }
+    const auto& rgba = source->pixels();
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(source->width()) * source->height());
+    for (std::size_t i = 0; i < argb.size() && i * 4 + 3 < rgba.size(); ++i) {
+        argb[i] = (std::uint32_t{rgba[i * 4 + 3]} << 24) | (std::uint32_t{rgba[i * 4]} << 16) |
+                  (std::uint32_t{rgba[i * 4 + 1]} << 8) | rgba[i * 4 + 2];
+    }
+    auto texture = std::make_unique<Texture>(Texture::fromStraight(source->width(), source->height(), argb));
+    if (m_gpu != nullptr) {
+        upload(m_gpu, *texture);
+    }
+    const Texture* result = texture.get();
+    m_adopted.emplace(source.get(), Adopted{source, std::move(texture)});
+    return result;
+}
+
 SpriteBank::SpriteBank(SDL_Renderer* gpu) : m_gpu(gpu) {
     for (std::size_t i = 0; i < m_sprites.size(); ++i) {
         m_sprites[i] = make(gpu, paintSprite(static_cast<Sprite>(i)));
@@ -399,6 +511,9 @@ SpriteBank::~SpriteBank() {
     }
     for (const auto& [key, t] : m_rings) {
         release(t);
+    }
+    for (const auto& [key, a] : m_adopted) {
+        release(a.texture);
     }
 }
 

@@ -8,7 +8,13 @@
 #include "ColourPalette.hpp"
 #include "Texture.hpp"
 
+#include <string_view>
+
 struct SDL_Renderer;
+
+namespace pirrowick::engine {
+class Texture;
+}
 
 namespace pirrowick::app {
 
@@ -40,6 +46,8 @@ enum class Sprite {
     IconMap,
     IconClose,
     Spinner,
+    Disc,
+    Plate,
     Count,
 };
 
@@ -65,6 +73,11 @@ public:
     const Texture* mark(RingMark mark) const { return m_marks[static_cast<std::size_t>(mark)].get(); }
     /// The body of a ring in this fill colour (shaded, with a highlight), made on first use.
     const Texture* ring(Rgba fill);
+    /// The sprite a UI picture name stands for ("home", "settings", "undo", "sound", ...; matched
+    /// by the words it contains, any case), or null when the name means nothing to the front end.
+    const Texture* picture(std::string_view name) const;
+    /// A picture decoded at run time (downloaded icons), copied once and kept while it lives.
+    const Texture* adopt(const std::shared_ptr<const engine::Texture>& picture);
 
     /// A texture from a painted canvas, uploaded to `gpu` too when it is given.
     static std::unique_ptr<Texture> make(SDL_Renderer* gpu, const SpriteCanvas& canvas);
@@ -76,6 +89,11 @@ private:
     std::array<std::unique_ptr<Texture>, static_cast<std::size_t>(Sprite::Count)> m_sprites{};
     std::array<std::unique_ptr<Texture>, 12> m_marks{};
     std::unordered_map<std::uint32_t, std::unique_ptr<Texture>> m_rings;
+    struct Adopted {
+        std::weak_ptr<const engine::Texture> source;
+        std::unique_ptr<Texture> texture;
+    };
+    std::unordered_map<const engine::Texture*, Adopted> m_adopted;
 };
 
 } // namespace pirrowick::app
