@@ -126,7 +126,7 @@ TaskHandle TaskScheduler::start(Task task, GameObject* ownerObject, Component* o
         return {};
     }
     if (ownerObject != nullptr && (!ownerObject->activeInHierarchy() || ownerObject->isDestroyPending())) {
-        Log::error("Task could not be started because the object '" + ownerObject->name() + "' is inactive");
+        Log::error("Task could not be started because the object '" + ownerObject->name() + "' is inactive or being destroyed");
         coroutine.destroy();
         return {};
     }

@@ -41,6 +41,11 @@ public:
     /// World scale, ignoring the skew that rotated non-uniform parents would add.
     Vector3 lossyScale() const;
 
+    /// Turns by Euler degrees about the transform's own axes (z, then x, then y).
+    void rotate(Vector3 eulerDegrees) { setLocalRotation(m_localRotation * Quaternion::euler(eulerDegrees)); }
+    /// Moves by a world-space offset.
+    void translate(Vector3 worldOffset) { setPosition(position() + worldOffset); }
+
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }

@@ -101,4 +101,14 @@ TEST_F(TransformTest, ReparentingWithoutKeepingWorldKeepsLocalValues) {
     expectNear(b.transform().position(), {6, 5, 5});
 }
 
+TEST_F(TransformTest, RotateTurnsAboutOwnAxesAndTranslateMovesInWorldSpace) {
+    GameObject& spinner = make("Spinner");
+    spinner.transform().setLocalEulerAngles({0, 90, 0});
+    spinner.transform().rotate({0, 0, 45});
+    // The z turn happens about the spinner's own forward axis, which now points along world x.
+    expectNear(spinner.transform().rotation() * Vector3::up(), {0, 0.7071f, 0.7071f});
+    spinner.transform().translate({1, 2, 3});
+    expectNear(spinner.transform().position(), {1, 2, 3});
+}
+
 } // namespace
