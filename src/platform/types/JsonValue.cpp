@@ -38,11 +38,15 @@ public:
 
     template <class Exception>
     bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
-        // nlohmann's message already names the position; keep it short and free of the input.
+        // nlohmann's message ends with the text it last read; that is input, and input may be secret.
         std::string what = ex.what();
         const auto cut = what.find(": ");
-        error = "invalid JSON at byte " + std::to_string(position) +
-                (cut != std::string::npos ? what.substr(cut) : std::string());
+        std::string reason = cut != std::string::npos ? what.substr(cut) : std::string();
+        const auto lastRead = reason.find("; last read");
+        if (lastRead != std::string::npos) {
+            reason.erase(lastRead);
+        }
+        error = "invalid JSON at byte " + std::to_string(position) + reason;
         return false;
     }
 

@@ -205,9 +205,13 @@ int CaptureServer::unusedPort() {
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         throw std::runtime_error("cannot find an unused loopback port");
     }
-    const int port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
+    // The socket stays bound, without listening, for the rest of the process: connections to the
+    // port are refused, and no other test can take the port meanwhile.
+    static std::mutex heldMutex;
+    static std::vector<int> held;
+    std::lock_guard lock(heldMutex);
+    held.push_back(fd);
+    return ntohs(addr.sin_port);
 }
 
 } // namespace pirrowick::testing

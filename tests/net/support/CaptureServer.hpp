@@ -94,7 +94,8 @@ public:
     std::size_t requestCount() const;
     void clearRequests();
 
-    /// A loopback port with nothing listening on it (connections are refused).
+    /// A loopback port with nothing listening on it (connections are refused). It stays reserved
+    /// for the rest of the test process, so no parallel test can start listening on it.
     static int unusedPort();
 
 private:
