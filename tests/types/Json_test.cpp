@@ -265,6 +265,14 @@ TEST(JsonTest, RejectsTextThatIsNotJson) {
                             R"({"Email":"\ud800"})", "nul", R"([1,])"}) {
         EXPECT_THROW(Json::deserialize<demo::Account>(bad), JsonError) << bad;
     }
+    // The message tells where and why, without quoting the input (it may be a secret).
+    try {
+        JsonValue::parse(R"({"password":"hunter2-secret" oops})");
+        FAIL() << "no error";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("byte"), std::string::npos) << e.what();
+    }
     // Nesting is bounded, so hostile input cannot exhaust the stack.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     EXPECT_THROW(JsonValue::parse(deep), JsonError);
