@@ -13,6 +13,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// Counts heap allocations, to show that a steady frame allocates nothing. The replacement pair
+// uses malloc and free; g++ cannot see that they match once inlined, hence the pragma.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 using namespace pirrowick::engine;
 
 namespace {
@@ -65,6 +86,26 @@ void BM_Frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// Only per-frame components (no tasks starting tweens): the allocations per frame are reported.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    Engine engine;
+    FrameDriver driver(engine);
+    auto material = Material::create("ring");
+    for (int i = 0; i < 300; ++i) {
+        GameObject& o = engine.scene().createObject("Object");
+        o.addComponent<MeshRenderer>(MeshShape::Torus, material);
+        o.addComponent<Spinner>();
+    }
+    driver.stepFrames(10);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        driver.step();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithPointerDown(benchmark::State& state) {
     Engine engine;
