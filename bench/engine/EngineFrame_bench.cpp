@@ -11,9 +11,8 @@
 #include "platform/Text.hpp"
 #include "platform/UiFactory.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 
@@ -31,8 +30,12 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace pirrowick::engine;
 
@@ -50,7 +53,9 @@ struct Pulser final : Component {
     Task pulse() {
         for (;;) {
             co_await WaitSeconds(0.25f);
-            tweens().scale(transform(), 1.1f, 0.1f).onComplete([this] { tweens().scale(transform(), 1.0f, 0.1f); });
+            tweens().scale(transform(), 1.1f, 0.1f).onComplete([this] {
+                tweens().scale(transform(), 1.0f, 0.1f);
+            });
         }
     }
     void start() override { startTask(pulse()); }
@@ -65,7 +70,8 @@ void buildScene(Engine& engine, int objects) {
     cam.addComponent<Camera>();
     for (int i = 0; i < objects; ++i) {
         GameObject& o = engine.scene().createObject("Object" + std::to_string(i));
-        o.transform().setPosition({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 0.0f});
+        o.transform().setPosition(
+            {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 0.0f});
         o.addComponent<MeshRenderer>(MeshShape::Torus, material);
         o.addComponent<CapsuleCollider>().setRadius(0.3f);
         o.addComponent<Spinner>();

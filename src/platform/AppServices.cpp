@@ -11,9 +11,12 @@ void AppServices::setClipboardText(std::string text) {
     m_clipboard = std::move(text);
 }
 
-std::string AppServices::clipboardText() const { return m_readClipboard ? m_readClipboard() : m_clipboard; }
+std::string AppServices::clipboardText() const {
+    return m_readClipboard ? m_readClipboard() : m_clipboard;
+}
 
-void AppServices::setClipboardBackend(std::function<std::string()> read, std::function<void(const std::string&)> write) {
+void AppServices::setClipboardBackend(std::function<std::string()> read,
+                                      std::function<void(const std::string&)> write) {
     m_readClipboard = std::move(read);
     m_writeClipboard = std::move(write);
 }

@@ -20,7 +20,8 @@ public:
     void setClipboardText(std::string text);
     std::string clipboardText() const;
     /// Routes the clipboard to the system's; unset, it is kept in memory.
-    void setClipboardBackend(std::function<std::string()> read, std::function<void(const std::string&)> write);
+    void setClipboardBackend(std::function<std::string()> read,
+                             std::function<void(const std::string&)> write);
 
     // Addresses ("market://details?id=...", web pages, app links).
     /// Records the address and hands it to the opener, if one is installed. An empty address is

@@ -6,7 +6,9 @@
 
 namespace pirrowick::engine {
 
-void AudioSource::setVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::setVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::play() {
     if (!m_clip) {
@@ -35,8 +37,8 @@ void AudioSource::stop() {
     }
     m_playing = false;
     Engine& e = engine();
-    e.audio().record({SoundRequest::Kind::Stop, m_clip ? m_clip->name() : std::string{}, gameObject().name(), m_volume,
-                      m_loop, !e.audio().isPaused(), e.time().frameCount()});
+    e.audio().record({SoundRequest::Kind::Stop, m_clip ? m_clip->name() : std::string{}, gameObject().name(),
+                      m_volume, m_loop, !e.audio().isPaused(), e.time().frameCount()});
 }
 
 bool AudioSource::isPlaying() const {
@@ -46,7 +48,8 @@ bool AudioSource::isPlaying() const {
     if (m_loop || m_clip->lengthSec() <= 0.0f) {
         return true;
     }
-    return engine().time().unscaledTime() - m_startedAt + Time::kEpsilonSec < static_cast<double>(m_clip->lengthSec());
+    return engine().time().unscaledTime() - m_startedAt + Time::kEpsilonSec <
+           static_cast<double>(m_clip->lengthSec());
 }
 
 std::unique_ptr<Component> AudioSource::clone() const {

@@ -11,7 +11,9 @@
 namespace pirrowick::engine {
 namespace {
 
-bool degenerate(Vector3 s) { return std::abs(s.x) < 1e-9f || std::abs(s.y) < 1e-9f || std::abs(s.z) < 1e-9f; }
+bool degenerate(Vector3 s) {
+    return std::abs(s.x) < 1e-9f || std::abs(s.y) < 1e-9f || std::abs(s.z) < 1e-9f;
+}
 
 } // namespace
 
@@ -54,6 +56,8 @@ std::optional<float> BoxCollider::raycast(const Ray& worldRay) const {
     return tmin;
 }
 
-Vector3 BoxCollider::worldCenter() const { return transform().transformPoint(m_center); }
+Vector3 BoxCollider::worldCenter() const {
+    return transform().transformPoint(m_center);
+}
 
 } // namespace pirrowick::engine

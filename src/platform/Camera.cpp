@@ -13,7 +13,9 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 } // namespace
 
-Vector2 Camera::screenSize() const { return engine().screenSize(); }
+Vector2 Camera::screenSize() const {
+    return engine().screenSize();
+}
 
 Ray Camera::screenPointToRay(Vector2 screenPoint) const {
     const Vector2 size = screenSize();

@@ -21,7 +21,8 @@ public:
     /// its screen rectangle, its opacity (the product of the `CanvasGroup` alphas above it) and
     /// its depth (0 for the canvas). Elements without a `RectTransform` are skipped with their
     /// subtree.
-    void forEachElement(const std::function<void(GameObject&, const Rect&, float alpha, int depth)>& visit) const;
+    void
+    forEachElement(const std::function<void(GameObject&, const Rect&, float alpha, int depth)>& visit) const;
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<Canvas>(*this); }
 

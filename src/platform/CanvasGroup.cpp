@@ -6,12 +6,15 @@
 
 namespace pirrowick::engine {
 
-void CanvasGroup::setAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::setAlpha(float alpha) {
+    m_alpha = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 float CanvasGroup::effectiveAlpha(const GameObject& object) {
     float a = 1.0f;
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        if (const CanvasGroup* g = t->gameObject().getComponent<CanvasGroup>(); g != nullptr && g->enabled()) {
+        if (const CanvasGroup* g = t->gameObject().getComponent<CanvasGroup>();
+            g != nullptr && g->enabled()) {
             a *= g->alpha();
         }
     }

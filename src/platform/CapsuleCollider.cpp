@@ -10,7 +10,9 @@
 namespace pirrowick::engine {
 namespace {
 
-bool degenerate(Vector3 s) { return std::abs(s.x) < 1e-9f || std::abs(s.y) < 1e-9f || std::abs(s.z) < 1e-9f; }
+bool degenerate(Vector3 s) {
+    return std::abs(s.x) < 1e-9f || std::abs(s.y) < 1e-9f || std::abs(s.z) < 1e-9f;
+}
 
 /// Entry distance of a ray with unit direction `u` into a sphere, if the origin is outside it.
 std::optional<float> sphereEntry(Vector3 o, Vector3 u, Vector3 c, float r) {
@@ -39,7 +41,9 @@ std::optional<float> CapsuleCollider::raycast(const Ray& worldRay) const {
         return std::nullopt;
     }
     const Vector3 u = d / dlen;
-    const Vector3 axis = m_direction == Axis::X ? Vector3::right() : m_direction == Axis::Y ? Vector3::up() : Vector3::forward();
+    const Vector3 axis = m_direction == Axis::X   ? Vector3::right()
+                         : m_direction == Axis::Y ? Vector3::up()
+                                                  : Vector3::forward();
     const float half = std::max(0.0f, m_height * 0.5f - m_radius);
     const Vector3 a = m_center - axis * half;
     const Vector3 b = m_center + axis * half;
@@ -79,6 +83,8 @@ std::optional<float> CapsuleCollider::raycast(const Ray& worldRay) const {
     return *best / dlen;
 }
 
-Vector3 CapsuleCollider::worldCenter() const { return transform().transformPoint(m_center); }
+Vector3 CapsuleCollider::worldCenter() const {
+    return transform().transformPoint(m_center);
+}
 
 } // namespace pirrowick::engine

@@ -14,8 +14,7 @@ class CloneMap final {
 public:
     void add(const Trackable& original, Trackable& copy) { m_map[&original] = &copy; }
 
-    template <class T>
-    void remap(Handle<T>& handle) const {
+    template <class T> void remap(Handle<T>& handle) const {
         T* target = handle.get();
         if (target == nullptr) {
             return;

@@ -12,11 +12,17 @@ Component::~Component() = default;
 
 Component::Component(const Component& other) : Trackable(other), m_enabled(other.m_enabled) {}
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
-Engine& Component::engine() const { return m_gameObject->engine(); }
+Engine& Component::engine() const {
+    return m_gameObject->engine();
+}
 
-Tweens& Component::tweens() const { return engine().tweens(); }
+Tweens& Component::tweens() const {
+    return engine().tweens();
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -41,15 +47,21 @@ TaskHandle Component::startTask(Task task) {
     return engine().tasks().start(std::move(task), m_gameObject, this);
 }
 
-void Component::stopTask(const TaskHandle& task) { task.stop(); }
+void Component::stopTask(const TaskHandle& task) {
+    task.stop();
+}
 
-void Component::stopAllTasks() { engine().tasks().stopOwnedBy(*this); }
+void Component::stopAllTasks() {
+    engine().tasks().stopOwnedBy(*this);
+}
 
 DelayedCall Component::invokeAfter(float seconds, std::function<void()> fn) {
     return engine().delayedCalls().schedule(seconds, std::move(fn), this);
 }
 
-void Component::cancelInvokes() { engine().delayedCalls().cancelOwnedBy(*this); }
+void Component::cancelInvokes() {
+    engine().delayedCalls().cancelOwnedBy(*this);
+}
 
 std::unique_ptr<Component> Component::clone() const {
     Log::error(std::string("Component cannot be copied (no clone): ") + typeid(*this).name());

@@ -13,7 +13,9 @@ void DelayedCall::cancel() const {
     }
 }
 
-bool DelayedCall::isPending() const { return m_calls != nullptr && m_calls->isPending(m_id); }
+bool DelayedCall::isPending() const {
+    return m_calls != nullptr && m_calls->isPending(m_id);
+}
 
 DelayedCall DelayedCalls::schedule(float seconds, std::function<void()> fn, Component* owner) {
     Entry e;

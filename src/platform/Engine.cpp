@@ -29,12 +29,15 @@ void Engine::dispatchPointer() {
     if (camera == nullptr) {
         return;
     }
-    if (const std::optional<RaycastHit> hit = m_scene.raycast(camera->screenPointToRay(m_input.pointerPosition()))) {
+    if (const std::optional<RaycastHit> hit =
+            m_scene.raycast(camera->screenPointToRay(m_input.pointerPosition()))) {
         m_scene.dispatchPointerDown(hit->collider->gameObject());
     }
 }
 
-void Engine::post(std::function<void()> action) { m_posted.push_back(std::move(action)); }
+void Engine::post(std::function<void()> action) {
+    m_posted.push_back(std::move(action));
+}
 
 void Engine::frame(double unscaledDeltaSec) {
     assert(!m_inFrame && "Engine::frame is not re-entrant");

@@ -15,8 +15,7 @@ using EventToken = std::uint64_t;
 /// Handlers run in the order they were added. A handler added while the event is being raised
 /// first runs on the next raise; a handler removed while it is being raised does not run anymore.
 /// Raising allocates nothing.
-template <class... Args>
-class Event final {
+template <class... Args> class Event final {
 public:
     using Handler = std::function<void(Args...)>;
 

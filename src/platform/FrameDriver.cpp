@@ -11,7 +11,9 @@ namespace pirrowick::engine {
 
 FrameDriver::FrameDriver(Engine& engine, double deltaSec) : m_engine(engine), m_delta(deltaSec) {}
 
-void FrameDriver::step(double deltaSec) { m_engine.frame(deltaSec); }
+void FrameDriver::step(double deltaSec) {
+    m_engine.frame(deltaSec);
+}
 
 void FrameDriver::stepFrames(int count) {
     for (int i = 0; i < count; ++i) {

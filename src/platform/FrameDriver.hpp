@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Vector2.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "platform/Vector2.hpp"
 
 namespace pirrowick::engine {
 

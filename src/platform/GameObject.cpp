@@ -4,11 +4,14 @@
 
 namespace pirrowick::engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return m_scene->engine(); }
+Engine& GameObject::engine() const {
+    return m_scene->engine();
+}
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -25,7 +28,9 @@ void GameObject::setActive(bool active) {
     refreshActivation();
 }
 
-void GameObject::onParentChanged() { refreshActivation(); }
+void GameObject::onParentChanged() {
+    refreshActivation();
+}
 
 void GameObject::refreshActivation() {
     const Transform* parent = m_transform.parent();

@@ -48,8 +48,7 @@ public:
     /// Adds a component constructed from `args`. Its `awake` (and `onEnable`) run at once when the
     /// object is active and no screen is being built, else when the build ends or the object is
     /// first activated.
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "addComponent: T must derive from Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
@@ -58,8 +57,7 @@ public:
     }
 
     /// The first component of type T (or derived from it), or null.
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : m_components) {
             if (!c->m_destroyed) {
                 if (auto* typed = dynamic_cast<T*>(c.get())) {
@@ -70,8 +68,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
             if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->m_destroyed) {
@@ -82,8 +79,7 @@ public:
     }
 
     /// The first T on this object or a descendant (depth first); inactive ones only when asked.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !m_activeInHierarchy) {
             return nullptr;
         }
@@ -99,16 +95,14 @@ public:
     }
 
     /// Every T on this object and its descendants, depth first.
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         collectInChildren(out, includeInactive);
         return out;
     }
 
     /// The first T on this object or an ancestor.
-    template <class T>
-    T* getComponentInParent() {
+    template <class T> T* getComponentInParent() {
         for (Transform* t = &m_transform; t != nullptr; t = t->parent()) {
             if (T* found = t->gameObject().getComponent<T>()) {
                 return found;
@@ -125,8 +119,7 @@ private:
     friend class Screens;
     friend class Transform;
 
-    template <class T>
-    void collectInChildren(std::vector<T*>& out, bool includeInactive) {
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !m_activeInHierarchy) {
             return;
         }

@@ -13,8 +13,7 @@ namespace pirrowick::engine {
 /// A handle never dangles: once its target is destroyed (at the end of the frame in which it was
 /// asked to be), `get()` returns null and the handle compares equal to `nullptr`. Handles are
 /// cheap to copy. Use them for every reference a component keeps to another scene node.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}

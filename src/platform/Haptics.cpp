@@ -14,13 +14,17 @@ void Haptics::vibrate(std::int64_t durationMs, std::int64_t frame) {
     m_requests.push_back({VibrationRequest::Kind::OneShot, durationMs, {}, -1, frame});
 }
 
-void Haptics::vibrateDefault(std::int64_t frame) { m_requests.push_back({VibrationRequest::Kind::Default, 0, {}, -1, frame}); }
+void Haptics::vibrateDefault(std::int64_t frame) {
+    m_requests.push_back({VibrationRequest::Kind::Default, 0, {}, -1, frame});
+}
 
 void Haptics::vibratePattern(std::vector<std::int64_t> pattern, int repeat, std::int64_t frame) {
     m_requests.push_back({VibrationRequest::Kind::Pattern, 0, std::move(pattern), repeat, frame});
 }
 
-void Haptics::cancel(std::int64_t frame) { m_requests.push_back({VibrationRequest::Kind::Cancel, 0, {}, -1, frame}); }
+void Haptics::cancel(std::int64_t frame) {
+    m_requests.push_back({VibrationRequest::Kind::Cancel, 0, {}, -1, frame});
+}
 
 std::vector<std::int64_t> Haptics::oneShotDurations() const {
     std::vector<std::int64_t> out;

@@ -4,6 +4,8 @@
 
 namespace pirrowick::engine {
 
-void Image::setFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+    m_fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 } // namespace pirrowick::engine

@@ -4,11 +4,21 @@
 
 namespace pirrowick::engine {
 
-void Input::queuePointerDown(Vector2 screenPoint, int touchId) { m_queue.push_back({Kind::Down, touchId, screenPoint, false}); }
-void Input::queuePointerMove(Vector2 screenPoint, int touchId) { m_queue.push_back({Kind::Move, touchId, screenPoint, false}); }
-void Input::queuePointerUp(Vector2 screenPoint, int touchId) { m_queue.push_back({Kind::Up, touchId, screenPoint, false}); }
-void Input::queueApplicationFocus(bool hasFocus) { m_queue.push_back({Kind::Focus, 0, {}, hasFocus}); }
-void Input::queueApplicationPause(bool paused) { m_queue.push_back({Kind::Pause, 0, {}, paused}); }
+void Input::queuePointerDown(Vector2 screenPoint, int touchId) {
+    m_queue.push_back({Kind::Down, touchId, screenPoint, false});
+}
+void Input::queuePointerMove(Vector2 screenPoint, int touchId) {
+    m_queue.push_back({Kind::Move, touchId, screenPoint, false});
+}
+void Input::queuePointerUp(Vector2 screenPoint, int touchId) {
+    m_queue.push_back({Kind::Up, touchId, screenPoint, false});
+}
+void Input::queueApplicationFocus(bool hasFocus) {
+    m_queue.push_back({Kind::Focus, 0, {}, hasFocus});
+}
+void Input::queueApplicationPause(bool paused) {
+    m_queue.push_back({Kind::Pause, 0, {}, paused});
+}
 
 bool Input::pointerHeld() const {
     return std::any_of(m_touches.begin(), m_touches.end(),

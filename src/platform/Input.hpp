@@ -43,7 +43,9 @@ public:
     /// Touches in the order they began.
     const Touch& touch(int index) const { return m_touches.at(static_cast<std::size_t>(index)); }
     /// The first touch's movement since the last frame; zero with no touch.
-    Vector2 firstTouchDelta() const { return m_touches.empty() ? Vector2{} : m_touches.front().deltaPosition; }
+    Vector2 firstTouchDelta() const {
+        return m_touches.empty() ? Vector2{} : m_touches.front().deltaPosition;
+    }
     bool hasFocus() const { return m_hasFocus; }
     bool isPaused() const { return m_paused; }
 

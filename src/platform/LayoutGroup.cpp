@@ -59,6 +59,8 @@ void rebuildTree(GameObject& o) {
 
 } // namespace
 
-void LayoutGroup::rebuildNow(GameObject& root) { rebuildTree(root); }
+void LayoutGroup::rebuildNow(GameObject& root) {
+    rebuildTree(root);
+}
 
 } // namespace pirrowick::engine

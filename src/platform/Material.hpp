@@ -14,7 +14,8 @@ namespace pirrowick::engine {
 class Material final {
 public:
     Material() = default;
-    explicit Material(std::string name, Color color = Color::white()) : m_name(std::move(name)), m_color(color) {}
+    explicit Material(std::string name, Color color = Color::white())
+        : m_name(std::move(name)), m_color(color) {}
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }

@@ -35,7 +35,9 @@ int Random::range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(nextUint()) / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(static_cast<double>(nextUint()) / 4294967295.0);
+}
 
 float Random::range(float min, float max) {
     if (max <= min) {

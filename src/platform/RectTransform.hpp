@@ -44,8 +44,8 @@ public:
 
 private:
     struct Frame {
-        Rect local;       ///< In the parent's frame coordinates (unscaled).
-        Vector2 offset;   ///< Screen point = offset + local point × scale.
+        Rect local;     ///< In the parent's frame coordinates (unscaled).
+        Vector2 offset; ///< Screen point = offset + local point × scale.
         Vector2 scale;
     };
     Frame frame() const;

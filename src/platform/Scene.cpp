@@ -12,7 +12,9 @@ namespace pirrowick::engine {
 
 Scene::Scene(Engine& engine) : m_engine(&engine) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     m_objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -89,7 +91,8 @@ GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
     // Activity is settled top-down (copies are in pre-order) now that the hierarchy is in place.
     for (GameObject* copy : copies) {
         const Transform* p = copy->transform().parent();
-        copy->m_activeInHierarchy = copy->m_activeSelf && (p == nullptr || p->gameObject().m_activeInHierarchy);
+        copy->m_activeInHierarchy =
+            copy->m_activeSelf && (p == nullptr || p->gameObject().m_activeInHierarchy);
     }
     return root;
 }
@@ -237,7 +240,9 @@ void Scene::disableComponent(Component& component) {
     component.onDisable();
 }
 
-void Scene::onObjectDeactivated(GameObject& object) { m_engine->tasks().stopOwnedBy(object); }
+void Scene::onObjectDeactivated(GameObject& object) {
+    m_engine->tasks().stopOwnedBy(object);
+}
 
 void Scene::runStartPhase() {
     bool startedAny = false;
@@ -367,7 +372,8 @@ void Scene::compactLists() {
     std::erase_if(m_pendingAwake, dead);
     std::erase_if(m_pendingStart, dead);
     std::erase_if(m_updateList, dead);
-    std::erase_if(m_colliders, [](Collider* c) { return c == nullptr || static_cast<Component*>(c)->m_destroyed; });
+    std::erase_if(m_colliders,
+                  [](Collider* c) { return c == nullptr || static_cast<Component*>(c)->m_destroyed; });
 }
 
 void Scene::flushDestroyed() {

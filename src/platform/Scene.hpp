@@ -52,8 +52,7 @@ public:
     /// The first object with this name, inactive ones included, or null.
     GameObject* findIncludingInactive(std::string_view name) const;
 
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const {
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : m_objects) {
             if (!o->m_destroyPending && (includeInactive || o->activeInHierarchy())) {
                 if (T* c = o->getComponent<T>()) {
@@ -64,8 +63,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : m_objects) {
             if (!o->m_destroyPending && (includeInactive || o->activeInHierarchy())) {
@@ -79,8 +77,7 @@ public:
 
     /// Calls `fn(T&)` for every T on active objects (all objects with `includeInactive`), in
     /// creation order, allocating nothing (the front end walks renderers this way each frame).
-    template <class T, class F>
-    void forEachComponent(F&& fn, bool includeInactive = false) const {
+    template <class T, class F> void forEachComponent(F&& fn, bool includeInactive = false) const {
         for (const auto& o : m_objects) {
             if (o->m_destroyed || (!includeInactive && !o->activeInHierarchy())) {
                 continue;

@@ -30,7 +30,9 @@ int Screens::indexOf(const std::string& name) const {
     return -1;
 }
 
-bool Screens::validIndex(int buildIndex) const { return buildIndex >= 0 && buildIndex < count(); }
+bool Screens::validIndex(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < count();
+}
 
 void Screens::replacePending(Request request) {
     if (m_pending && m_pending->async) {

@@ -24,6 +24,8 @@ void ScrollList::setNormalizedPosition(float position) {
     }
 }
 
-void ScrollList::remapReferences(const CloneMap& map) { map.remap(m_content); }
+void ScrollList::remapReferences(const CloneMap& map) {
+    map.remap(m_content);
+}
 
 } // namespace pirrowick::engine

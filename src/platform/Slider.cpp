@@ -36,7 +36,9 @@ void Slider::setValue(float value) {
     m_onValueChanged.invoke(v);
 }
 
-float Slider::normalizedValue() const { return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f; }
+float Slider::normalizedValue() const {
+    return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f;
+}
 
 bool Slider::drag(float value) {
     if (!isUsable()) {

@@ -80,7 +80,9 @@ void WaitUntil::await_suspend(Task::CoroutineHandle handle) {
 
 // ---- TaskHandle ----------------------------------------------------------------------------
 
-bool TaskHandle::isRunning() const { return m_scheduler != nullptr && m_scheduler->isRunning(m_id); }
+bool TaskHandle::isRunning() const {
+    return m_scheduler != nullptr && m_scheduler->isRunning(m_id);
+}
 
 void TaskHandle::stop() const {
     if (m_scheduler != nullptr) {
@@ -88,7 +90,9 @@ void TaskHandle::stop() const {
     }
 }
 
-bool TaskHandle::Awaiter::await_ready() const { return scheduler == nullptr || !scheduler->isRunning(id); }
+bool TaskHandle::Awaiter::await_ready() const {
+    return scheduler == nullptr || !scheduler->isRunning(id);
+}
 
 bool TaskHandle::Awaiter::await_suspend(Task::CoroutineHandle waiter) {
     TaskSlot* slot = waiter.promise().slot;
@@ -104,8 +108,9 @@ TaskScheduler::~TaskScheduler() {
 }
 
 TaskSlot* TaskScheduler::find(std::uint64_t id) const {
-    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), id,
-                                     [](const std::unique_ptr<TaskSlot>& s, std::uint64_t v) { return s->id < v; });
+    const auto it =
+        std::lower_bound(m_slots.begin(), m_slots.end(), id,
+                         [](const std::unique_ptr<TaskSlot>& s, std::uint64_t v) { return s->id < v; });
     return (it != m_slots.end() && (*it)->id == id) ? it->get() : nullptr;
 }
 
@@ -126,7 +131,8 @@ TaskHandle TaskScheduler::start(Task task, GameObject* ownerObject, Component* o
         return {};
     }
     if (ownerObject != nullptr && (!ownerObject->activeInHierarchy() || ownerObject->isDestroyPending())) {
-        Log::error("Task could not be started because the object '" + ownerObject->name() + "' is inactive or being destroyed");
+        Log::error("Task could not be started because the object '" + ownerObject->name() +
+                   "' is inactive or being destroyed");
         coroutine.destroy();
         return {};
     }
@@ -311,7 +317,8 @@ bool TaskScheduler::ownerGone(const TaskSlot& slot) const {
         return false;
     }
     const GameObject* o = slot.ownerObject.get();
-    return o == nullptr || !o->activeInHierarchy() || (slot.hasComponentOwner && slot.ownerComponent == nullptr);
+    return o == nullptr || !o->activeInHierarchy() ||
+           (slot.hasComponentOwner && slot.ownerComponent == nullptr);
 }
 
 bool TaskScheduler::isDue(const TaskSlot& slot) const {

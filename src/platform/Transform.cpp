@@ -9,11 +9,15 @@
 namespace pirrowick::engine {
 namespace {
 
-float safeDivide(float v, float s) { return std::abs(s) > 1e-12f ? v / s : 0.0f; }
+float safeDivide(float v, float s) {
+    return std::abs(s) > 1e-12f ? v / s : 0.0f;
+}
 
 } // namespace
 
-Vector3 Transform::position() const { return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition; }
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition;
+}
 
 void Transform::setPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
@@ -39,7 +43,8 @@ Vector3 Transform::transformPoint(Vector3 local) const {
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = m_parent ? m_parent->inverseTransformPoint(world) : world;
     const Vector3 r = m_localRotation.inverse() * (inParent - m_localPosition);
-    return {safeDivide(r.x, m_localScale.x), safeDivide(r.y, m_localScale.y), safeDivide(r.z, m_localScale.z)};
+    return {safeDivide(r.x, m_localScale.x), safeDivide(r.y, m_localScale.y),
+            safeDivide(r.z, m_localScale.z)};
 }
 
 Vector3 Transform::transformVector(Vector3 local) const {
@@ -50,7 +55,8 @@ Vector3 Transform::transformVector(Vector3 local) const {
 Vector3 Transform::inverseTransformVector(Vector3 world) const {
     const Vector3 inParent = m_parent ? m_parent->inverseTransformVector(world) : world;
     const Vector3 r = m_localRotation.inverse() * inParent;
-    return {safeDivide(r.x, m_localScale.x), safeDivide(r.y, m_localScale.y), safeDivide(r.z, m_localScale.z)};
+    return {safeDivide(r.x, m_localScale.x), safeDivide(r.y, m_localScale.y),
+            safeDivide(r.z, m_localScale.z)};
 }
 
 Transform& Transform::root() {

@@ -10,7 +10,8 @@ namespace pirrowick::engine {
 namespace {
 
 Vector3 maskVector(Vector3 value, Vector3 current, std::uint8_t mask) {
-    return {(mask & 1u) ? value.x : current.x, (mask & 2u) ? value.y : current.y, (mask & 4u) ? value.z : current.z};
+    return {(mask & 1u) ? value.x : current.x, (mask & 2u) ? value.y : current.y,
+            (mask & 4u) ? value.z : current.z};
 }
 
 /// A direction turned by up to `maxDegrees` about a random axis.
@@ -65,7 +66,8 @@ void Tween::begin(Random& random) {
             if (i > 0) {
                 dir = wobble(-dir, randomness, random);
             }
-            const float decay = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(points - 1) : 1.0f;
+            const float decay =
+                fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(points - 1) : 1.0f;
             m_shakePoints.push_back(dir.scaled(shakeStrength) * decay);
         }
         m_shakePoints.push_back(Vector3::zero());

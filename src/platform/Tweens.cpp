@@ -46,7 +46,9 @@ TweenHandle& TweenHandle::setClock(TweenClock clock) {
     return *this;
 }
 
-bool TweenHandle::isActive() const { return find() != nullptr; }
+bool TweenHandle::isActive() const {
+    return find() != nullptr;
+}
 
 void TweenHandle::kill() const {
     if (Tween* t = find()) {
@@ -57,8 +59,9 @@ void TweenHandle::kill() const {
 // ---- Tweens --------------------------------------------------------------------------------
 
 Tween* Tweens::find(std::uint64_t id) const {
-    const auto it = std::lower_bound(m_tweens.begin(), m_tweens.end(), id,
-                                     [](const std::unique_ptr<Tween>& t, std::uint64_t v) { return t->id() < v; });
+    const auto it =
+        std::lower_bound(m_tweens.begin(), m_tweens.end(), id,
+                         [](const std::unique_ptr<Tween>& t, std::uint64_t v) { return t->id() < v; });
     return (it != m_tweens.end() && (*it)->id() == id) ? it->get() : nullptr;
 }
 
@@ -122,7 +125,8 @@ TweenHandle Tweens::scale(Transform& target, Vector3 to, float durationSec) {
 
 namespace {
 
-void setUpShake(Tween& t, Tween::ShakeTarget what, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+void setUpShake(Tween& t, Tween::ShakeTarget what, Vector3 strength, int vibrato, float randomness,
+                bool fadeOut) {
     t.shakeTarget = what;
     t.shakeStrength = strength;
     t.vibrato = std::max(1, vibrato);
@@ -132,22 +136,22 @@ void setUpShake(Tween& t, Tween::ShakeTarget what, Vector3 strength, int vibrato
 
 } // namespace
 
-TweenHandle Tweens::shakePosition(Transform& target, float durationSec, Vector3 strength, int vibrato, float randomness,
-                                  bool fadeOut) {
+TweenHandle Tweens::shakePosition(Transform& target, float durationSec, Vector3 strength, int vibrato,
+                                  float randomness, bool fadeOut) {
     Tween& t = create(Tween::Kind::Shake, &target, &target, durationSec);
     setUpShake(t, Tween::ShakeTarget::Position, strength, vibrato, randomness, fadeOut);
     return {this, t.id()};
 }
 
-TweenHandle Tweens::shakeRotation(Transform& target, float durationSec, Vector3 strength, int vibrato, float randomness,
-                                  bool fadeOut) {
+TweenHandle Tweens::shakeRotation(Transform& target, float durationSec, Vector3 strength, int vibrato,
+                                  float randomness, bool fadeOut) {
     Tween& t = create(Tween::Kind::Shake, &target, &target, durationSec);
     setUpShake(t, Tween::ShakeTarget::Rotation, strength, vibrato, randomness, fadeOut);
     return {this, t.id()};
 }
 
-TweenHandle Tweens::shakeScale(Transform& target, float durationSec, Vector3 strength, int vibrato, float randomness,
-                               bool fadeOut) {
+TweenHandle Tweens::shakeScale(Transform& target, float durationSec, Vector3 strength, int vibrato,
+                               float randomness, bool fadeOut) {
     Tween& t = create(Tween::Kind::Shake, &target, &target, durationSec);
     setUpShake(t, Tween::ShakeTarget::Scale, strength, vibrato, randomness, fadeOut);
     return {this, t.id()};
@@ -221,9 +225,9 @@ bool Tweens::isTweening(const void* target) const {
 }
 
 std::size_t Tweens::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const std::unique_ptr<Tween>& t) {
-        return !t->isComplete() && !t->isKilled();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_tweens.begin(), m_tweens.end(),
+                      [](const std::unique_ptr<Tween>& t) { return !t->isComplete() && !t->isKilled(); }));
 }
 
 void Tweens::step(double gameDeltaSec, double realDeltaSec) {

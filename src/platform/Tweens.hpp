@@ -39,12 +39,15 @@ public:
     TweenHandle moveY(Transform& target, float y, float durationSec);
     TweenHandle localMove(Transform& target, Vector3 to, float durationSec);
     /// World rotation to the Euler angles `toEuler`.
-    TweenHandle rotate(Transform& target, Vector3 toEuler, float durationSec, RotateMode mode = RotateMode::Shortest);
+    TweenHandle rotate(Transform& target, Vector3 toEuler, float durationSec,
+                       RotateMode mode = RotateMode::Shortest);
     TweenHandle localRotate(Transform& target, Vector3 toEuler, float durationSec,
                             RotateMode mode = RotateMode::Shortest);
     /// Local scale to `to`.
     TweenHandle scale(Transform& target, Vector3 to, float durationSec);
-    TweenHandle scale(Transform& target, float to, float durationSec) { return scale(target, {to, to, to}, durationSec); }
+    TweenHandle scale(Transform& target, float to, float durationSec) {
+        return scale(target, {to, to, to}, durationSec);
+    }
     /// Shakes the local position, rotation (degrees) or scale around its start value and ends
     /// exactly on it: `vibrato` moves per second, each turned by up to `randomness` degrees from
     /// the opposite of the previous one, `fadeOut` shrinking them to nothing by the end.

@@ -20,7 +20,8 @@ void UiEvents::queueSlider(Slider& slider, float value, bool* delivered) {
 }
 
 void UiEvents::queueType(InputField& field, std::string characters, bool replace, bool* delivered) {
-    m_queue.push_back({Kind::Type, Handle<Component>(field), std::move(characters), 0.0f, replace, delivered});
+    m_queue.push_back(
+        {Kind::Type, Handle<Component>(field), std::move(characters), 0.0f, replace, delivered});
 }
 
 void UiEvents::queueSubmit(InputField& field, bool* delivered) {

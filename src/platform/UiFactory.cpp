@@ -60,7 +60,8 @@ Text& UiFactory::text(const std::string& name, Transform& parent, const std::str
     return element(name, parent, size).addComponent<Text>(content);
 }
 
-Button& UiFactory::button(const std::string& name, Transform& parent, const std::string& label, Vector2 size) {
+Button& UiFactory::button(const std::string& name, Transform& parent, const std::string& label,
+                          Vector2 size) {
     GameObject& o = element(name, parent, size);
     o.addComponent<Image>();
     Button& b = o.addComponent<Button>();
@@ -71,7 +72,8 @@ Button& UiFactory::button(const std::string& name, Transform& parent, const std:
     return b;
 }
 
-InputField& UiFactory::inputField(const std::string& name, Transform& parent, const std::string& id, Vector2 size) {
+InputField& UiFactory::inputField(const std::string& name, Transform& parent, const std::string& id,
+                                  Vector2 size) {
     GameObject& o = element(name, parent, size);
     o.addComponent<Image>();
     InputField& f = o.addComponent<InputField>();
@@ -94,7 +96,8 @@ Toggle& UiFactory::toggle(const std::string& name, Transform& parent, bool isOn,
     return t;
 }
 
-Slider& UiFactory::slider(const std::string& name, Transform& parent, float minValue, float maxValue, Vector2 size) {
+Slider& UiFactory::slider(const std::string& name, Transform& parent, float minValue, float maxValue,
+                          Vector2 size) {
     GameObject& o = element(name, parent, size);
     o.addComponent<Image>();
     Slider& s = o.addComponent<Slider>();

@@ -34,16 +34,22 @@ public:
     /// A panel stretched over its parent, with a background image (transparent by default).
     Image& panel(const std::string& name, Transform& parent, Color background = Color::clear());
     /// The same, shown and hidden through a `PanelAnimator` (inactive at first).
-    PanelAnimator& animatedPanel(const std::string& name, Transform& parent, Color background = Color::clear());
+    PanelAnimator& animatedPanel(const std::string& name, Transform& parent,
+                                 Color background = Color::clear());
     Image& image(const std::string& name, Transform& parent, Vector2 size, Color color = Color::white());
-    Text& text(const std::string& name, Transform& parent, const std::string& content, Vector2 size = {300, 60});
+    Text& text(const std::string& name, Transform& parent, const std::string& content,
+               Vector2 size = {300, 60});
     /// A button with a background image and a "Text" child label.
-    Button& button(const std::string& name, Transform& parent, const std::string& label, Vector2 size = {300, 90});
+    Button& button(const std::string& name, Transform& parent, const std::string& label,
+                   Vector2 size = {300, 90});
     /// A field with a background image, a "Text" child and a "Placeholder" child.
-    InputField& inputField(const std::string& name, Transform& parent, const std::string& id, Vector2 size = {500, 80});
+    InputField& inputField(const std::string& name, Transform& parent, const std::string& id,
+                           Vector2 size = {500, 80});
     Toggle& toggle(const std::string& name, Transform& parent, bool isOn, Vector2 size = {80, 80});
-    Slider& slider(const std::string& name, Transform& parent, float minValue, float maxValue, Vector2 size = {400, 40});
-    /// A scroll list stretched over its parent, with a "Content" child laid out as a column that fits its rows.
+    Slider& slider(const std::string& name, Transform& parent, float minValue, float maxValue,
+                   Vector2 size = {400, 40});
+    /// A scroll list stretched over its parent, with a "Content" child laid out as a column that fits its
+    /// rows.
     ScrollList& scrollList(const std::string& name, Transform& parent);
 
     static RectTransform& rectOf(GameObject& object);

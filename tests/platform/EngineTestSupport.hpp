@@ -18,7 +18,8 @@ using Journal = std::vector<std::string>;
 /// Writes every handler call into a journal as "<tag>.<handler>", with the frame count.
 class Recorder final : public Component {
 public:
-    Recorder(std::shared_ptr<Journal> journal, std::string tag) : m_journal(std::move(journal)), m_tag(std::move(tag)) {}
+    Recorder(std::shared_ptr<Journal> journal, std::string tag)
+        : m_journal(std::move(journal)), m_tag(std::move(tag)) {}
 
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onStart;

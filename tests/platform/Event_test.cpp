@@ -1,7 +1,6 @@
 #include "platform/Event.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

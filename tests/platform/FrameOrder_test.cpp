@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/BoxCollider.hpp"
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
@@ -87,8 +86,8 @@ TEST(FrameOrder, EveryPhaseOfAFrameInOrder) {
     ASSERT_TRUE(driver.screenPointOf(target, point));
     engine.input().queuePointerDown(point);
     driver.step();
-    EXPECT_EQ(*journal, (Journal{"hook", "focus", "pointerDown", "click", "posted", "start", "fixed", "update",
-                                 "delayed", "task", "tween", "destroy", "screen built"}));
+    EXPECT_EQ(*journal, (Journal{"hook", "focus", "pointerDown", "click", "posted", "start", "fixed",
+                                 "update", "delayed", "task", "tween", "destroy", "screen built"}));
 }
 
 TEST(FrameOrder, TimeAdvancesBeforeTheFrameRuns) {

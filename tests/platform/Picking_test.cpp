@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/BoxCollider.hpp"
 #include "platform/Camera.hpp"
 #include "platform/CapsuleCollider.hpp"

@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/CloneMap.hpp"
 #include "platform/Handle.hpp"
 #include "platform/Log.hpp"
@@ -56,8 +55,8 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsInTheNextFrame) {
     };
     driver.step();
     driver.step();
-    EXPECT_EQ(*journal, (Journal{"a.awake@0", "a.enable@0", "a.start@1", "b.awake@1", "b.enable@1", "b.start@2",
-                                 "b.update@2"}));
+    EXPECT_EQ(*journal, (Journal{"a.awake@0", "a.enable@0", "a.start@1", "b.awake@1", "b.enable@1",
+                                 "b.start@2", "b.update@2"}));
 }
 
 TEST_F(SceneTest, InactiveObjectsAwakeOnFirstActivationAndDeactivationCascades) {

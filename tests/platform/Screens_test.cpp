@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/Log.hpp"
 #include "platform/TaskWaits.hpp"
 

@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/AudioSource.hpp"
 #include "platform/Log.hpp"
 #include "platform/MeshRenderer.hpp"
@@ -7,7 +6,6 @@
 #include "platform/TextMesh.hpp"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace pirrowick::engine;
@@ -42,7 +40,8 @@ TEST_F(ServicesTest, TheFrontEndCanWalkTheVisibleRenderersAndTexts) {
     hidden.setActive(false);
     engine.scene().createObject("C").addComponent<TextMesh>().setText("12");
     int renderers = 0;
-    engine.scene().forEachComponent<MeshRenderer>([&](MeshRenderer& r) { renderers += r.isVisible() ? 1 : 0; });
+    engine.scene().forEachComponent<MeshRenderer>(
+        [&](MeshRenderer& r) { renderers += r.isVisible() ? 1 : 0; });
     std::string text;
     engine.scene().forEachComponent<TextMesh>([&](TextMesh& t) { text = t.text(); });
     EXPECT_EQ(renderers, 1);

@@ -33,9 +33,9 @@ TEST_P(EulerRoundTrip, EulerToQuaternionAndBackGivesTheSameRotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 90, 0}}, EulerCase{{30, 45, 60}},
-                                           EulerCase{{-20, 190, 10}}, EulerCase{{89, 10, 0}},
-                                           EulerCase{{0, 0, -180}}));
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 90, 0}},
+                                           EulerCase{{30, 45, 60}}, EulerCase{{-20, 190, 10}},
+                                           EulerCase{{89, 10, 0}}, EulerCase{{0, 0, -180}}));
 
 TEST(Quaternion, EulerOrderTurnsAboutZThenXThenY) {
     // (90, 90, 0): x turn sends forward to down, then the y turn leaves down as down.
@@ -57,7 +57,9 @@ TEST(Quaternion, SlerpTakesTheShortestWay) {
 
 struct TransformTest : ::testing::Test {
     Engine engine;
-    GameObject& make(const char* name, Transform* parent = nullptr) { return engine.scene().createObject(name, parent); }
+    GameObject& make(const char* name, Transform* parent = nullptr) {
+        return engine.scene().createObject(name, parent);
+    }
 };
 
 TEST_F(TransformTest, WorldValuesComposeThroughTheHierarchy) {

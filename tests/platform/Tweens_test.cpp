@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/Material.hpp"
 #include "platform/TaskWaits.hpp"
 
@@ -41,7 +40,9 @@ struct Lifter final : Component {
     bool sawEndBeforeWaitEnded = false;
     Task lift() {
         expanding = true;
-        tweens().rotate(transform(), {0, 720, 0}, 0.5f, RotateMode::FullAngle).onComplete([this] { expanding = false; });
+        tweens().rotate(transform(), {0, 720, 0}, 0.5f, RotateMode::FullAngle).onComplete([this] {
+            expanding = false;
+        });
         co_await WaitSeconds(0.5f);
         sawEndBeforeWaitEnded = !expanding;
     }
@@ -180,8 +181,8 @@ TEST_F(TweensTest, ColourAndValueTweensReachTheirEnd) {
 
 TEST(Ease, CurvesStartAtZeroAndEndAtOne) {
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                   Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack, Ease::OutBack,
-                   Ease::OutBounce}) {
+                   Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack,
+                   Ease::OutBack, Ease::OutBounce}) {
         EXPECT_NEAR(evaluateEase(e, 0.0f), 0.0f, 1e-5f);
         EXPECT_NEAR(evaluateEase(e, 1.0f), 1.0f, 1e-5f);
     }

@@ -1,5 +1,4 @@
 #include "EngineTestSupport.hpp"
-
 #include "platform/Button.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/CanvasGroup.hpp"
@@ -112,7 +111,8 @@ TEST_F(UiTest, InputFieldsRaiseIdChangeEventsRespectLimitsAndMaskPasswords) {
 TEST_F(UiTest, CharacterLimitsCountUtf16Units) {
     InputField& f = ui.inputField("Code", root, "VERIFICATION_CODE");
     f.setCharacterLimit(4);
-    driver.typeInto(f, "ab\xF0\x9F\x98\x80" "cd"); // a b, an emoji (two units), c d
+    driver.typeInto(f, "ab\xF0\x9F\x98\x80"
+                       "cd"); // a b, an emoji (two units), c d
     EXPECT_EQ(f.text(), "ab\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf16::length(f.text()), 4u);
     f.setText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"); // five e-acute
@@ -154,7 +154,9 @@ TEST_F(UiTest, LayoutsCloseUpAroundHiddenRowsAndFitTheirContent) {
     Text& b = ui.text("B", body.transform(), "b", {100, 60});
     Text& c = ui.text("C", body.transform(), "c", {100, 70});
     LayoutGroup::rebuildNow(root.gameObject());
-    const auto top = [](Text& t) { return t.gameObject().getComponent<RectTransform>()->screenRect().max().y; };
+    const auto top = [](Text& t) {
+        return t.gameObject().getComponent<RectTransform>()->screenRect().max().y;
+    };
     EXPECT_NEAR(top(a), 1280 - 20, 1e-3f);
     EXPECT_NEAR(top(b), 1280 - 80, 1e-3f);
     EXPECT_NEAR(top(c), 1280 - 150, 1e-3f);
@@ -193,7 +195,8 @@ TEST_F(UiTest, CanvasWalkGivesDrawingOrderAndOpacity) {
     ui.image("Icon", root, {10, 10});
     std::vector<std::string> order;
     canvas.forEachElement([&](GameObject& o, const Rect&, float alpha, int depth) {
-        order.push_back(o.name() + ":" + std::to_string(depth) + ":" + std::to_string(static_cast<int>(alpha * 100)));
+        order.push_back(o.name() + ":" + std::to_string(depth) + ":" +
+                        std::to_string(static_cast<int>(alpha * 100)));
     });
     EXPECT_EQ(order, (std::vector<std::string>{"Canvas:0:100", "Panel:1:50", "Title:2:50", "Icon:1:100"}));
 }
