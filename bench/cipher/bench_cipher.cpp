@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <openssl/evp.h>
@@ -143,6 +144,35 @@ void BM_SecureReadUser(benchmark::State& state) {
     StringCipher::clearPassPhrase();
 }
 BENCHMARK(BM_SecureReadUser);
+
+// The same comparison with both sides measured in turns inside one loop, so that a busy machine
+// slows both alike: reports the ratio as the counter "ratio".
+void BM_EncryptDecryptOverTwoDerivationsInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string text = record1KiB();
+    const std::string phrase = kPassPhrase;
+    unsigned char salt[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+    unsigned char key[16];
+    Clock::duration bare{}, cipher{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 2; ++i) {
+            PKCS5_PBKDF2_HMAC(phrase.data(), static_cast<int>(phrase.size()), salt, sizeof salt,
+                              StringCipher::DerivationIterations, EVP_sha1(), sizeof key, key);
+            benchmark::DoNotOptimize(key);
+            salt[0]++;
+        }
+        const auto t1 = Clock::now();
+        const std::string c = StringCipher::Encrypt(text, kPassPhrase);
+        const std::string p = StringCipher::Decrypt(c, kPassPhrase);
+        benchmark::DoNotOptimize(p.data());
+        const auto t2 = Clock::now();
+        bare += t1 - t0;
+        cipher += t2 - t1;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(cipher).count() / std::chrono::duration<double>(bare).count();
+}
+BENCHMARK(BM_EncryptDecryptOverTwoDerivationsInTurns);
 
 // Keeps each benchmark's mean real time per iteration, to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
