@@ -100,6 +100,10 @@ TEST(DecimalTest, ConvertsToAndFromOtherNumbers) {
     EXPECT_EQ(Decimal::parse("-2.7").truncate().toString(), "-2");
     EXPECT_EQ(Decimal::parse("-2.7").toInt64(), -2);
     EXPECT_EQ(Decimal(INT64_MIN).toInt64(), INT64_MIN);
+    EXPECT_EQ(Decimal(UINT64_MAX).toString(), "18446744073709551615");
+    EXPECT_EQ(Decimal(7LL).toString(), "7");
+    EXPECT_EQ(Decimal(static_cast<unsigned short>(65535)).toString(), "65535");
+    EXPECT_EQ(Decimal(-1).toString(), "-1");
     EXPECT_EQ(Decimal::fromDouble(0.4).toString(), "0.4");
     EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2).toString(), "0.3");
     EXPECT_EQ(Decimal::fromDouble(1e6).toString(), "1000000");

@@ -265,9 +265,6 @@ struct DecimalArithmetic {
 Decimal::Decimal(Magnitude magnitude, int scale, bool negative)
     : m_magnitude(magnitude), m_scale(static_cast<std::uint8_t>(scale)), m_negative(negative && magnitude != 0) {}
 
-Decimal::Decimal(std::int64_t value)
-    : m_magnitude(value < 0 ? static_cast<Magnitude>(-(value + 1)) + 1 : static_cast<Magnitude>(value)),
-      m_negative(value < 0) {}
 
 namespace {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace pirrowick::engine {
 
@@ -23,9 +25,18 @@ public:
 
     /// Zero, scale 0.
     constexpr Decimal() = default;
-    /// An integer, scale 0.
-    Decimal(std::int64_t value); // NOLINT(google-explicit-constructor): decimals mix with integers.
-    Decimal(int value) : Decimal(static_cast<std::int64_t>(value)) {}
+    /// An integer of any width up to 64 bits, scale 0 (implicit: decimals mix with integers).
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    Decimal(I value) { // NOLINT(google-explicit-constructor)
+        if constexpr (std::is_signed_v<I>) {
+            const auto v = static_cast<std::int64_t>(value);
+            m_negative = v < 0;
+            m_magnitude = v < 0 ? static_cast<Magnitude>(-(v + 1)) + 1 : static_cast<Magnitude>(v);
+        } else {
+            m_magnitude = static_cast<Magnitude>(static_cast<std::uint64_t>(value));
+        }
+    }
 
     /// Parses a number text: optional sign, digits with an optional fraction, an optional exponent
     /// ("1.5", "-0.0005", "1E-05", "2.50e+3"). Digits beyond 28 decimals or 96 bits are rounded half to
