@@ -89,8 +89,9 @@ void LevelManager::start() {
             Poles.back()->gameObject().setActive(false);
         }
     } else {
+        // The power-up is unavailable here. The poles stay listed: the undo replay closes them to
+        // taps and the tutorial marks them through this list.
         engine::Log::debug("New Pole Powerup Not possible");
-        Poles.clear();
         children.clear();
         NewPos.clear();
     }

@@ -24,7 +24,8 @@ class LevelManager final : public engine::Component {
 public:
     static LevelManager* instance;
 
-    std::vector<engine::Handle<PoleScript>> Poles;          ///< all poles; the last is the extra pole
+    /// All poles; with the power-up, the last is the extra pole.
+    std::vector<engine::Handle<PoleScript>> Poles;
     std::vector<engine::Handle<engine::GameObject>> children; ///< the extra pole's slot markers
     std::vector<engine::Handle<engine::Transform>> NewPos;  ///< pole positions once the extra pole is in
     bool FirstClick = true;
