@@ -85,10 +85,13 @@ void LevelMapBuilder::build(engine::Engine& engine, int levelCount) {
         }
         GameObject& object = node(group->gameObject(), "Platform" + std::to_string(k), pathPoint(k));
         Platform& platform = object.addComponent<Platform>();
+        group->childPlatforms.emplace_back(platform);
         platform.map = map;
+        // The plate grows as a whole (to 1.2) when it is next; its mesh keeps the plate's shape.
         GameObject& plateObject = node(object, "Plate");
-        plateObject.transform().setLocalScale(Vector3{1.4f, 0.25f, 1.0f});
-        platform.platformMeshRenderer = plateObject.addComponent<MeshRenderer>(MeshShape::Cylinder, plate);
+        GameObject& plateMesh = node(plateObject, "Mesh");
+        plateMesh.transform().setLocalScale(Vector3{1.4f, 0.25f, 1.0f});
+        platform.platformMeshRenderer = plateMesh.addComponent<MeshRenderer>(MeshShape::Cylinder, plate);
         platform.plateTransform = plateObject.transform();
         GameObject& number = node(object, "LevelIdx", Vector3{0.0f, -0.45f, -0.3f});
         platform._levelIdx = number.addComponent<engine::TextMesh>();
