@@ -74,6 +74,24 @@ std::optional<std::string> ReplayRunner::check(const LevelData& level, const std
     return std::nullopt;
 }
 
+bool ReplayRunner::deliver(engine::FrameDriver& driver, const LevelData& level, const ReplayCommand& command) {
+    engine::Engine& engine = driver.engine();
+    switch (command.action) {
+    case ReplayAction::Tap:
+        if (GameObject* pole = poleObject(engine, level, command.pole); pole != nullptr && pole->activeInHierarchy()) {
+            return driver.tap(*pole);
+        }
+        return false;
+    case ReplayAction::Undo:
+        return SoundManager::instance != nullptr && SoundManager::instance->ReverseButton &&
+               driver.pressButton(*SoundManager::instance->ReverseButton);
+    case ReplayAction::NewPole:
+        return SoundManager::instance != nullptr && SoundManager::instance->newPoleButton &&
+               driver.pressButton(*SoundManager::instance->newPoleButton);
+    }
+    return false;
+}
+
 ReplayOutcome ReplayRunner::run(const LevelData& level, const std::vector<ReplayCommand>& commands,
                                 engine::Preferences& preferences, const Options& options) {
     ReplayOutcome outcome;
@@ -111,25 +129,9 @@ ReplayOutcome ReplayRunner::run(const LevelData& level, const std::vector<Replay
                 observe();
             }
             lastSec = command.atSec;
-            bool delivered = false;
-            switch (command.action) {
-            case ReplayAction::Tap:
-                if (GameObject* pole = poleObject(engine, level, command.pole);
-                    pole != nullptr && pole->activeInHierarchy()) {
-                    delivered = driver.tap(*pole);
-                    tapFrame = engine.time().frameCount();
-                }
-                break;
-            case ReplayAction::Undo:
-                if (SoundManager::instance != nullptr && SoundManager::instance->ReverseButton) {
-                    delivered = driver.pressButton(*SoundManager::instance->ReverseButton);
-                }
-                break;
-            case ReplayAction::NewPole:
-                if (SoundManager::instance != nullptr && SoundManager::instance->newPoleButton) {
-                    delivered = driver.pressButton(*SoundManager::instance->newPoleButton);
-                }
-                break;
+            const bool delivered = deliver(driver, level, command);
+            if (delivered && command.action == ReplayAction::Tap) {
+                tapFrame = engine.time().frameCount();
             }
             if (!delivered) {
                 driver.step(); // the action reached nothing: its frame runs all the same

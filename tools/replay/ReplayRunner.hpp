@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace pirrowick::engine {
+class FrameDriver;
 class Preferences;
-}
+} // namespace pirrowick::engine
 
 namespace pirrowick {
 
@@ -49,6 +50,11 @@ public:
 
     /// Checks the commands against the level: an error naming the line, or none.
     static std::optional<std::string> check(const LevelData& level, const std::vector<ReplayCommand>& commands);
+
+    /// Delivers one command to the level screen the driver's engine shows, running the frame that
+    /// delivers it; false (and no frame run) when it reached nothing. Shared with the front end's
+    /// snapshot mode.
+    static bool deliver(engine::FrameDriver& driver, const LevelData& level, const ReplayCommand& command);
 
     /// Runs the replay on `preferences` (a fresh install's state when they are empty).
     static ReplayOutcome run(const LevelData& level, const std::vector<ReplayCommand>& commands,
