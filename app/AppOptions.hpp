@@ -13,7 +13,8 @@ namespace pirrowick::app {
 ///
 /// Without `--snapshot` the game opens its window. `--quit-after-frames N` closes it after N frames
 /// (for automated runs); `--software` draws it without the GPU. With `--snapshot`, nothing is shown: N frames of 1/120 s are rendered off
-/// screen from the start screen, or from the K-th level of the build list with `--level K`, with an
+/// screen from the start screen, or from the K-th screen of the build list with `--level K` (the
+/// levels, then the level map), with an
 /// optional tap script replayed (the framework menu is then off), and the last frame is written as a PNG.
 struct AppOptions {
     static constexpr int kDefaultWidth = 1280;

@@ -28,7 +28,7 @@ class GameSession final {
 public:
     using Setup = std::function<void(engine::Engine&, const StartPoint&)>;
 
-    /// `screenWidth` × `screenHeight`: the engine's screen size in pixels (the output size).
+    /// `screenWidth` × `screenHeight`: the engine's screen size (a window's logical size).
     GameSession(std::unique_ptr<engine::Preferences> preferences, int screenWidth, int screenHeight);
     ~GameSession();
     GameSession(const GameSession&) = delete;

@@ -146,8 +146,9 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
         SDL_GetRendererOutputSize(display.renderer, &outputW, &outputH);
         const float pixelScale = std::max(1.0f, static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW)));
 
+        // The engine's screen is the window's logical size; it is drawn at the output's density.
         GameSession session(std::make_unique<engine::SqlitePreferences>(engine::SqlitePreferences::defaultPath()),
-                            outputW, outputH);
+                            windowW, windowH);
         FrameRenderer renderer(display.window, display.accelerated ? display.renderer : nullptr, pixelScale);
         InputBridge input(session.engine());
         input.setSizes(windowW, windowH, outputW, outputH);
@@ -186,7 +187,7 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
                     SDL_GetWindowSize(display.window, &windowW, &windowH);
                     SDL_GetRendererOutputSize(display.renderer, &outputW, &outputH);
                     input.setSizes(windowW, windowH, outputW, outputH);
-                    session.setScreenSize(outputW, outputH);
+                    session.setScreenSize(windowW, windowH);
                 }
                 const float scale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
                 switch (event.type) {

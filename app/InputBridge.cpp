@@ -14,13 +14,20 @@ void InputBridge::setSizes(int windowWidth, int windowHeight, int outputWidth, i
 }
 
 InputBridge::Point InputBridge::fromWindow(float x, float y) const {
-    const float px = x * m_outputWidth / m_windowWidth;
-    const float py = y * m_outputHeight / m_windowHeight;
-    return {px, m_outputHeight - py};
+    return {x, m_windowHeight - y};
 }
 
 InputBridge::Point InputBridge::fromNormalised(float x, float y) const {
-    return {x * m_outputWidth, m_outputHeight - y * m_outputHeight};
+    return {x * m_windowWidth, m_windowHeight - y * m_windowHeight};
+}
+
+bool InputBridge::gated(Point enginePoint) const {
+    if (!m_gate) {
+        return false;
+    }
+    const float sx = m_outputWidth / m_windowWidth;
+    const float sy = m_outputHeight / m_windowHeight;
+    return m_gate(enginePoint.x * sx, (m_windowHeight - enginePoint.y) * sy);
 }
 
 bool InputBridge::handle(const SDL_Event& event) {
@@ -32,7 +39,7 @@ bool InputBridge::handle(const SDL_Event& event) {
         }
         m_lastMouse = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (!m_mouseDown && !m_mouseBlocked) {
-            if (m_gate && m_gate(m_lastMouse.x, m_outputHeight - m_lastMouse.y)) {
+            if (gated(m_lastMouse)) {
                 m_mouseBlocked = true;
                 return true;
             }
@@ -60,7 +67,7 @@ bool InputBridge::handle(const SDL_Event& event) {
         return true;
     case SDL_FINGERDOWN: {
         const Point p = fromNormalised(event.tfinger.x, event.tfinger.y);
-        if (m_gate && m_gate(p.x, m_outputHeight - p.y)) {
+        if (gated(p)) {
             return true; // the UI took it (through the mouse events SDL makes from touches)
         }
         const int id = m_nextTouchId++;

@@ -16,7 +16,8 @@ namespace pirrowick::app {
 ///
 /// The mouse (left button) is the pointer, touch id 0; each finger gets its own touch id from 1
 /// on, in the order fingers went down. Window coordinates (origin top left, y down, window units)
-/// become engine screen points (pixels, origin bottom left, y up) through the output size.
+/// become engine screen points (window units, origin bottom left, y up): the engine's screen is the
+/// window's logical size, drawn at the output's pixel density.
 /// Touch events that SDL also reports as mouse events are taken once, as touches.
 class InputBridge final {
 public:
@@ -32,7 +33,7 @@ public:
     /// Releases everything held (the window lost the mouse or closed).
     void releaseAll();
 
-    /// Asked on every press, with the point in output pixels (origin top left): true keeps the
+    /// Asked on every press, with the point in output pixels (origin top left, as drawn): true keeps the
     /// press (and its release) from the world, because the UI took it.
     void setGate(std::function<bool(float x, float y)> gate) { m_gate = std::move(gate); }
 
@@ -42,6 +43,7 @@ private:
     };
     Point fromWindow(float x, float y) const;
     Point fromNormalised(float x, float y) const;
+    bool gated(Point enginePoint) const;
 
     engine::Engine& m_engine;
     float m_windowWidth = 1;

@@ -109,10 +109,10 @@ SceneRenderer::Look SceneRenderer::lookFor(std::string_view name) {
     if (name == "Map/CheckMark") {
         return Look::CheckMark;
     }
-    if (name == "Map/PlayerRing" || name == "Map/Trail") {
+    if (name == "Map/PlayerRing") {
         return Look::PlayerRing;
     }
-    if (startsWith(name, "Map/Platform") || name == "Map/Completed" || name == "Map/Upcoming") {
+    if (name == "Map/Plate" || name == "Map/Completed" || name == "Map/Upcoming") {
         return Look::Platform;
     }
     return Look::Shape;
@@ -126,12 +126,12 @@ SceneRenderer::Projected SceneRenderer::project(Vector3 centre, Vector3 right, V
     }
     const Vector3 r = m_camera->worldToScreenPoint(centre + right);
     const Vector3 u = m_camera->worldToScreenPoint(centre + up);
-    p.x = c.x;
-    p.y = m_height - c.y;
-    p.rightX = r.x - c.x;
-    p.rightY = -(r.y - c.y);
-    p.upX = u.x - c.x;
-    p.upY = -(u.y - c.y);
+    p.x = c.x * m_scale;
+    p.y = m_height - c.y * m_scale;
+    p.rightX = (r.x - c.x) * m_scale;
+    p.rightY = -(r.y - c.y) * m_scale;
+    p.upX = (u.x - c.x) * m_scale;
+    p.upY = -(u.y - c.y) * m_scale;
     p.depth = c.z;
     p.visible = true;
     return p;
@@ -140,13 +140,15 @@ SceneRenderer::Projected SceneRenderer::project(Vector3 centre, Vector3 right, V
 float SceneRenderer::unitAt(Vector3 point) const {
     const Vector3 a = m_camera->worldToScreenPoint(point);
     const Vector3 b = m_camera->worldToScreenPoint(point + Vector3{1, 0, 0});
-    return std::abs(b.x - a.x);
+    return std::abs(b.x - a.x) * m_scale;
 }
 
 void SceneRenderer::draw(engine::Engine& engine, ScenePainter& painter, float width, float height) {
     Rgba background{0.1f, 0.1f, 0.15f, 1.0f};
     m_camera = engine.scene().mainCamera();
     m_height = height;
+    const engine::Vector2 screen = engine.screenSize();
+    m_scale = screen.y > 0 ? height / screen.y : 1.0f;
     if (m_camera != nullptr) {
         background = toRgba(m_camera->backgroundColor());
         background.a = 1.0f;

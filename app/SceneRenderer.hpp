@@ -29,6 +29,8 @@ class ScenePainter;
 /// frame shows, so any frame can be drawn on its own (snapshots).
 class SceneRenderer final {
 public:
+    /// `width` × `height`: the output in pixels; the engine's screen size maps onto it (on a
+    /// high-density display one screen unit covers several pixels).
     void draw(engine::Engine& engine, ScenePainter& painter, float width, float height);
 
     /// The look a material name asks for.
@@ -78,6 +80,7 @@ private:
 
     const engine::Camera* m_camera = nullptr;
     float m_height = 0;
+    float m_scale = 1; // output pixels per engine screen unit
     std::vector<Item> m_items; // reused every frame
 };
 

@@ -354,6 +354,12 @@ Canvas paintIcon(Sprite icon) {
                 [](float, float y) { return kWhite.scaled(1.0f - 0.25f * (y / 64.0f)); });
         c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 32, 12, 22, 5, 5); }, kWhite.withAlpha(0.25f));
         break;
+    case Sprite::IconMenu:
+        c.paint([](float x, float y) {
+            return std::min({Canvas::roundedBox(x, y, 32, 18, 20, 4, 3), Canvas::roundedBox(x, y, 32, 32, 20, 4, 3),
+                             Canvas::roundedBox(x, y, 32, 46, 20, 4, 3)});
+        }, kWhite);
+        break;
     case Sprite::Disc:
         c.paint([](float x, float y) { return Canvas::circle(x, y, 32, 32, 31); },
                 [](float x, float y) {
@@ -367,8 +373,28 @@ Canvas paintIcon(Sprite icon) {
     return c;
 }
 
+Canvas paintRoundPlate() {
+    Canvas c(96, 96);
+    c.paint([](float x, float y) { return Canvas::circle(x, y, 48, 50, 46); }, kInk.withAlpha(0.35f));
+    c.paint([](float x, float y) { return Canvas::circle(x, y, 48, 47, 45); },
+            [](float, float y) { return kWhite.scaled(1.0f - 0.28f * (y / 96.0f)); });
+    c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 48, 22, 26, 7, 7); }, kWhite.withAlpha(0.25f));
+    return c;
+}
+
+Canvas paintWidePlate() {
+    Canvas c(320, 96);
+    c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 160, 50, 156, 44, 30); }, kInk.withAlpha(0.35f));
+    c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 160, 47, 156, 43, 30); },
+            [](float, float y) { return kWhite.scaled(1.0f - 0.28f * (y / 96.0f)); });
+    c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 160, 20, 130, 7, 7); }, kWhite.withAlpha(0.25f));
+    return c;
+}
+
 Canvas paintSprite(Sprite sprite) {
     switch (sprite) {
+    case Sprite::RoundPlate: return paintRoundPlate();
+    case Sprite::WidePlate: return paintWidePlate();
     case Sprite::Pole: return paintPole();
     case Sprite::Base: return paintBase();
     case Sprite::Block: return paintBlock();
@@ -408,7 +434,7 @@ constexpr PictureWord kPictureWords[] = {
     {"pole", Sprite::IconExtraPole},    {"ad", Sprite::IconAd},            {"video", Sprite::IconAd},
     {"sound", Sprite::IconSound},       {"music", Sprite::IconSound},      {"vibrat", Sprite::IconVibration},
     {"haptic", Sprite::IconVibration},  {"play", Sprite::IconPlay},        {"next", Sprite::IconPlay},
-    {"map", Sprite::IconMap},           {"close", Sprite::IconClose},      {"hand", Sprite::Hand},
+    {"map", Sprite::IconMap},           {"close", Sprite::IconClose},      {"menu", Sprite::IconMenu},      {"hand", Sprite::Hand},
     {"spinner", Sprite::Spinner},       {"loading", Sprite::Spinner},      {"star", Sprite::Star},
     {"check", Sprite::Check},           {"tick", Sprite::Check},           {"cross", Sprite::CrossSign},
     {"circle", Sprite::Disc},           {"glow", Sprite::Glow},            {"shine", Sprite::Glow},

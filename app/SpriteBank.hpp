@@ -48,6 +48,9 @@ enum class Sprite {
     Spinner,
     Disc,
     Plate,
+    RoundPlate,
+    WidePlate,
+    IconMenu,
     Count,
 };
 

@@ -31,11 +31,52 @@ Rgba toRgba(engine::Color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
 
-bool isIcon(const Texture* t, const SpriteBank& sprites) {
-    return t != nullptr && t != sprites.get(Sprite::Plate) && t != sprites.get(Sprite::Disc) &&
-           t != sprites.get(Sprite::Glow) && t != sprites.get(Sprite::Hand) && t != sprites.get(Sprite::Spinner) &&
-           t != sprites.get(Sprite::Star) && t != sprites.get(Sprite::Check) && t != sprites.get(Sprite::CrossSign);
+/// How a picture is drawn: a button's plate (in the plate colour times the image colour), an icon or
+/// sprite (white or coloured, times the image colour), or a badge (a small disc, with a mark).
+enum class Style { Plain, Plate, Sprite, Badge, PlateWithIcon };
+struct PictureLook {
+    Style style = Style::Plain;
+    const Texture* texture = nullptr;
+    const Texture* overlay = nullptr; // drawn on a badge
+};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
+
+PictureLook lookOf(std::string_view picture, bool onButton, ImVec2 size, const SpriteBank& sprites) {
+    const bool wide = size.x > size.y * 1.6f;
+    if (picture.empty()) {
+        return {};
+    }
+    if (startsWith(picture, "Button/")) {
+        return {Style::Plate, sprites.get(wide ? Sprite::WidePlate : Sprite::RoundPlate)};
+    }
+    if (startsWith(picture, "Badge/")) {
+        const Texture* mark = picture == "Badge/Count" ? nullptr : sprites.picture(picture.substr(6));
+        return {Style::Badge, sprites.get(Sprite::Disc), mark};
+    }
+    if (picture == "Panel/Circle") {
+        return {Style::Sprite, sprites.get(Sprite::Disc)};
+    }
+    if (picture == "Hand/Click") {
+        return {Style::Sprite, sprites.get(Sprite::HandPressed)};
+    }
+    if (const Texture* t = sprites.picture(picture)) {
+        // A button whose own picture is an icon: a plate with the icon on it.
+        if (onButton) {
+            return {Style::PlateWithIcon, sprites.get(wide ? Sprite::WidePlate : Sprite::RoundPlate), t};
+        }
+        return {Style::Sprite, t};
+    }
+    // A name the front end does not know: a button still looks like one.
+    if (onButton) {
+        return {Style::Plate, sprites.get(wide ? Sprite::WidePlate : Sprite::RoundPlate)};
+    }
+    return {Style::Sprite, sprites.get(Sprite::Plate)};
+}
+
+const Rgba kBadge = Rgba::hex(0xF0552D);
 
 } // namespace
 
@@ -60,6 +101,8 @@ void UiRenderer::draw(engine::Engine& engine, Painter& painter, const FontSet& f
     m_fonts = &fonts;
     m_sprites = &sprites;
     m_height = height;
+    const engine::Vector2 screen = engine.screenSize();
+    m_scale = screen.y > 0 ? height / screen.y : 1.0f;
     m_interactive = interactive;
     m_controls.clear();
     m_fieldCounter = 0;
@@ -97,13 +140,13 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
         m_painter->popClip();
         m_clips.pop_back();
     }
-    const ImVec2 min{rect.x, m_height - (rect.y + rect.height)};
-    const ImVec2 max{rect.x + rect.width, m_height - rect.y};
+    const ImVec2 min{rect.x * m_scale, m_height - (rect.y + rect.height) * m_scale};
+    const ImVec2 max{(rect.x + rect.width) * m_scale, m_height - rect.y * m_scale};
     if (max.x <= min.x || max.y <= min.y) {
         return;
     }
     const auto* rt = object.getComponent<engine::RectTransform>();
-    const float textScale = rt != nullptr ? std::max(0.05f, rt->screenScale().y) : 1.0f;
+    const float textScale = (rt != nullptr ? std::max(0.05f, rt->screenScale().y) : 1.0f) * m_scale;
     const float turn = object.transform().eulerAngles().z; // degrees, counter-clockwise on screen
     const bool turned = std::abs(std::remainder(turn, 360.0f)) > 0.01f;
     const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
@@ -118,9 +161,10 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
     // The element's own picture or panel.
     if (image != nullptr && image->isActiveAndEnabled()) {
         const Rgba colour = toRgba(image->color(), alpha);
-        const Texture* texture = image->texture() ? m_sprites->adopt(image->texture()) : m_sprites->picture(image->picture());
-        const bool icon = !image->texture() && isIcon(texture, *m_sprites);
-        const bool plate = !image->texture() && !image->picture().empty() && texture == nullptr;
+        const PictureLook look = image->texture()
+                                     ? PictureLook{Style::Sprite, m_sprites->adopt(image->texture())}
+                                     : lookOf(image->picture(), button != nullptr || toggle != nullptr,
+                                              {max.x - min.x, max.y - min.y}, *m_sprites);
         ImVec2 drawMax = max;
         ImVec2 uvMax{1, 1};
         ImVec2 drawMin = min;
@@ -132,6 +176,7 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
             drawMin.y = max.y - (max.y - min.y) * image->fillAmount();
             uvMin.y = 1.0f - image->fillAmount();
         }
+        auto times = [](Rgba a, Rgba b) { return Rgba{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; };
         if (image->filled() && image->fillMethod() == engine::FillMethod::Radial360) {
             // A pie from twelve o'clock, clockwise.
             const float amount = image->fillAmount();
@@ -142,24 +187,35 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
                 list->PathArcTo(centre, r, -kPi / 2, -kPi / 2 + 2 * kPi * amount, 32);
                 list->PathFillConvex(Painter::colour(colour));
             }
-        } else if (icon || plate) {
-            // A button face: a plate in the image's colour with the icon on top.
-            const bool whiteTint = image->color().r > 0.99f && image->color().g > 0.99f && image->color().b > 0.99f;
-            const Rgba base = whiteTint ? kDefaultPlate.withAlpha(colour.a)
-                                        : Rgba{kDefaultPlate.r * colour.r, kDefaultPlate.g * colour.g,
-                                               kDefaultPlate.b * colour.b, colour.a};
-            m_painter->spritePart(m_sprites->get(Sprite::Plate), drawMin, drawMax, uvMin, uvMax, Painter::colour(base));
-            if (icon) {
-                const float side = std::min(half.x, half.y) * 0.72f;
-                const Rgba iconColour = whiteTint ? Rgba{1, 1, 1, colour.a} : colour;
-                m_painter->sprite(texture, {centre.x - side, centre.y - side}, {centre.x + side, centre.y + side},
-                                  Painter::colour(iconColour));
+        } else if (look.style == Style::Plate || look.style == Style::PlateWithIcon) {
+            m_painter->spritePart(look.texture, drawMin, drawMax, uvMin, uvMax,
+                                  Painter::colour(times(kDefaultPlate, colour)));
+            if (look.overlay != nullptr) {
+                const float side = std::min(half.x, half.y) * 0.62f;
+                m_painter->sprite(look.overlay, {centre.x - side, centre.y - side}, {centre.x + side, centre.y + side},
+                                  Painter::colour(colour));
             }
-        } else if (texture != nullptr) {
+        } else if (look.style == Style::Badge) {
+            const float r = std::min(half.x, half.y);
+            m_painter->sprite(look.texture, {centre.x - r, centre.y - r}, {centre.x + r, centre.y + r},
+                              Painter::colour(times(kBadge, colour)));
+            if (look.overlay != nullptr) {
+                const float s = r * 0.62f;
+                m_painter->sprite(look.overlay, {centre.x - s, centre.y - s}, {centre.x + s, centre.y + s},
+                                  Painter::colour(Rgba{1, 1, 1, colour.a}));
+            }
+        } else if (look.style == Style::Sprite && look.texture != nullptr) {
+            // Icons keep their shape: square in the middle of the element.
+            const bool square = look.texture->width == look.texture->height;
+            const float side = std::min(half.x, half.y);
+            const ImVec2 h = square ? ImVec2{side, side} : half;
             if (turned) {
-                m_painter->spriteRotated(texture, centre, half, -turn * kPi / 180.0f, Painter::colour(colour));
+                m_painter->spriteRotated(look.texture, centre, h, -turn * kPi / 180.0f, Painter::colour(colour));
+            } else if (square && !image->filled()) {
+                m_painter->sprite(look.texture, {centre.x - h.x, centre.y - h.y}, {centre.x + h.x, centre.y + h.y},
+                                  Painter::colour(colour));
             } else {
-                m_painter->spritePart(texture, drawMin, drawMax, uvMin, uvMax, Painter::colour(colour));
+                m_painter->spritePart(look.texture, drawMin, drawMax, uvMin, uvMax, Painter::colour(colour));
             }
         } else {
             m_painter->rect(drawMin, drawMax, Painter::colour(colour));

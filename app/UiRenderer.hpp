@@ -71,6 +71,7 @@ private:
     const FontSet* m_fonts = nullptr;
     SpriteBank* m_sprites = nullptr;
     float m_height = 0;
+    float m_scale = 1; // output pixels per engine screen unit
     bool m_interactive = false;
 
     std::vector<Control> m_controls;
