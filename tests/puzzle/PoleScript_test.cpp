@@ -1,5 +1,7 @@
 #include "puzzle/BoardFixture.hpp"
 
+#include "platform/ParticleEffect.hpp"
+
 namespace pirrowick::testing {
 namespace {
 
@@ -42,6 +44,21 @@ TEST(PoleScript, FirstTapLiftsTheTopRunAndADropOnAnEmptyPoleMovesItTopRingFirst)
     }
     EXPECT_FALSE(board.pole(1).receving);
     EXPECT_EQ(board.stack().stackList.size(), 1u);
+    for (const auto& ring : run) { // the landing sparkle played once per ring
+        EXPECT_EQ(ring->SparklingFx->getComponent<engine::ParticleEffect>()->playCount(), 1);
+    }
+}
+
+TEST(PoleScript, ARingEndsExactlyInItsSlotEvenIfThePoleMovedDuringTheFlight) {
+    Board board(makeLevel({{C::Red}, {}}, 1));
+    board.frames(1);
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(1);
+    board.seconds(0.4); // sliding down
+    board.pole(1).transform().setPosition(board.pole(1).transform().position() + engine::Vector3{0.5f, 0.0f, 0.0f});
+    board.seconds(1.0);
+    EXPECT_EQ(board.pole(1).Rings[0]->transform().position(), board.pole(1).ChildPolePos[0]->position());
 }
 
 TEST(PoleScript, APartialDropMovesWhatFitsAndTheSourceSettlesOneFrameLater) {

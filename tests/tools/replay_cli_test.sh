@@ -14,6 +14,17 @@ for level in "$@"; do
     *) echo "not won: $level: $out" >&2; exit 1 ;;
   esac
 done
+# --prefs: the stored state of one run is the next run's start.
+prefs=$(mktemp -d)/prefs.db
+extra_level=$(grep -l '"extraPole": [1-9]' "$@" | head -n 1 || true)
+if [ -n "$extra_level" ]; then
+  first=$(printf '1 newpole\n' | "$replay_tool" "$extra_level" --prefs "$prefs" --settle 1)
+  second=$(printf '1 newpole\n' | "$replay_tool" "$extra_level" --prefs "$prefs" --settle 1)
+  [[ "$first" == *'"newPoleCount":0'* ]] || { echo "free use not spent: $first" >&2; exit 1; }
+  [[ "$second" == *'No more poles - calling ad for extra slot'* ]] || { echo "free use not kept: $second" >&2; exit 1; }
+  echo "prefs kept across runs: $extra_level"
+fi
+rm -rf "$(dirname "$prefs")"
 set +e
 err=$(printf '1 tap 0\n2 fly 1\n' | "$replay_tool" "$1" 2>&1 >/dev/null)
 status=$?
