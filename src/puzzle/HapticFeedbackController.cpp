@@ -12,12 +12,8 @@ void HapticFeedbackController::attach(engine::Engine* engine) { s_engine = engin
 bool HapticFeedbackController::canVibrate() { return s_engine != nullptr && s_engine->haptics().hasVibrator(); }
 
 void HapticFeedbackController::Vibrate() {
-    if (s_engine == nullptr) {
-        return;
-    }
-    if (canVibrate()) {
-        s_engine->haptics().vibrate(kDefaultVibrationMs, s_engine->time().frameCount());
-    } else {
+    // The vibrator's own argument-less vibration and the platform's default are one on the desktop.
+    if (s_engine != nullptr) {
         s_engine->haptics().vibrateDefault(s_engine->time().frameCount());
     }
 }

@@ -16,9 +16,6 @@ class HapticFeedbackController final {
 public:
     HapticFeedbackController() = delete;
 
-    /// Default length of `Vibrate()` when the device offers only its own default vibration.
-    static constexpr std::int64_t kDefaultVibrationMs = 400;
-
     /// The vibrator of this run (null detaches it).
     static void attach(engine::Engine* engine);
     static bool canVibrate();

@@ -112,6 +112,26 @@ TEST(HapticFeedbackWrapper, VibratesItsStrengthWhenAllowed) {
     EXPECT_EQ(board.vibrations(), (std::vector<std::int64_t>{45}));
 }
 
+TEST(HapticFeedbackController, RecordsEachKindOfRequestOnTheAttachedEngineOnly) {
+    Board board(makeLevel({{C::Red}, {}}, 1));
+    board.frames(1);
+    board.engine->haptics().clear();
+    HapticFeedbackController::Vibrate(20);
+    HapticFeedbackController::Vibrate();
+    HapticFeedbackController::Vibrate({0, 50, 20, 50}, -1);
+    HapticFeedbackController::Cancel();
+    const auto& requests = board.engine->haptics().requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].durationMs, 20);
+    EXPECT_EQ(requests[1].kind, engine::VibrationRequest::Kind::Default);
+    EXPECT_EQ(requests[2].pattern, (std::vector<std::int64_t>{0, 50, 20, 50}));
+    EXPECT_EQ(requests[3].kind, engine::VibrationRequest::Kind::Cancel);
+    EXPECT_TRUE(HapticFeedbackController::HasVibrator());
+    HapticFeedbackController::attach(nullptr);
+    HapticFeedbackController::Vibrate(20);
+    EXPECT_EQ(board.engine->haptics().requests().size(), 4u);
+}
+
 TEST(SoundManager, TheUndoButtonIsGreyAtStartWhiteAfterAMoveAndGreyAgainAfterACompletion) {
     Board board(makeLevel({{C::Red, C::Red, C::Red}, {C::Red}, {}}, 1));
     board.frames(1);
