@@ -100,6 +100,19 @@ TEST(GameFlow, FromTheStartScreenLevelAfterLevelThenTheMapAdvances) {
     player.wait(0.05);
     EXPECT_EQ(SoundManager::instance->CanvaslevelNumberText->text(), "Level 2");
     player.play();
+    // An undo on the way: the move goes back, and the level is still won.
+    {
+        const SolveResult solved = Solver::solve(levels[1]);
+        ASSERT_FALSE(solved.moves.empty());
+        player.driver->tap(*player.engine->scene().find(LevelScreenBuilder::poleName(solved.moves[0].from)));
+        player.wait(2.0);
+        player.driver->tap(*player.engine->scene().find(LevelScreenBuilder::poleName(solved.moves[0].to)));
+        player.wait(2.0);
+        EXPECT_EQ(TransferData::instance->stackList.size(), 1u);
+        player.press("ButtonsPanel/UndoButton");
+        player.wait(2.0);
+        EXPECT_TRUE(TransferData::instance->stackList.empty());
+    }
     player.solve();
     player.press("WinningCanvas/MapButton");
     EXPECT_EQ(player.screen(), 5);
@@ -129,12 +142,19 @@ TEST(GameFlow, EveryStoredKeyHoldsItsValueAfterARestart) {
         player.press("SettingPanel/CloseButton");
         player.solve();
         player.press("WinningCanvas/NextButton");
+        // Level 2 has an extra pole: the free use calls it in; an undo takes a move back.
+        player.wait(0.1);
+        player.play();
+        player.press("ButtonsPanel/NewPoleButton");
+        player.wait(0.1);
+        EXPECT_TRUE(player.engine->scene().find(LevelScreenBuilder::kExtraPoleName) != nullptr);
+        EXPECT_EQ(SoundManager::instance->NewPoleCount->text(), "0");
     }
     engine::SqlitePreferences prefs(file);
     EXPECT_EQ(prefs.getInt("level", 0), 2);
     EXPECT_EQ(prefs.getInt("levelnumber", 0), 2);
     EXPECT_EQ(prefs.getInt("Level", 0), 1);
-    EXPECT_EQ(prefs.getInt("NewPole", 1), 1);
+    EXPECT_EQ(prefs.getInt("NewPole", 1), 0);
     EXPECT_EQ(prefs.getInt("IsVibrationOn", 1), 0);
     EXPECT_FALSE(prefs.hasKey("UndoCount"));
     Player player(levels, prefs);
@@ -142,6 +162,8 @@ TEST(GameFlow, EveryStoredKeyHoldsItsValueAfterARestart) {
     EXPECT_EQ(player.screen(), 2);
     EXPECT_FALSE(SoundManager::instance->isVibrationOn);
     EXPECT_EQ(LevelManager::instance->ReverseCount(), 1);
+    EXPECT_EQ(SoundManager::instance->NewPoleCount->text(), "0");
+    EXPECT_TRUE(SoundManager::instance->newPoleButton->transform().child(2).gameObject().activeSelf());
     std::filesystem::remove(file);
     std::filesystem::remove(file.string() + "-wal");
     std::filesystem::remove(file.string() + "-shm");
