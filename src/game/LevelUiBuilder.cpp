@@ -26,6 +26,10 @@ namespace {
 constexpr Vector2 kButtonSize{120.0f, 120.0f};
 constexpr Vector2 kWideButton{320.0f, 110.0f};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
+// Stacked elements sit at pixel offsets from one anchor, so they never overlap on a short
+// (landscape, 720 pixels high) screen.
+constexpr Vector2 kMiddle{0.5f, 0.5f};
+constexpr Vector2 kBelow{0.0f, -135.0f};
 
 /// A button whose first child is its icon image (the shading of the undo and vibration buttons
 /// tints the button's image and this icon).
@@ -86,14 +90,14 @@ void LevelUiBuilder::build(engine::Engine& engine, GameManager& round, LevelMana
             sounds->SetingButton();
         }
     });
-    engine::Button& skip = iconButton(bar, "SkipButton", "Icon/Skip", Vector2{0.9f, 0.85f}, {}, nullptr);
+    engine::Button& skip = iconButton(bar, "SkipButton", "Icon/Skip", Vector2{0.9f, 0.95f}, kBelow, nullptr);
     SkipButton& skipper = skip.gameObject().addComponent<SkipButton>();
     skip.onClick().add([handle = Handle<SkipButton>(skipper)] {
         if (handle) {
             handle->NextScene();
         }
     });
-    engine::Button& menu = iconButton(bar, "MenuButton", "Icon/Menu", Vector2{0.1f, 0.85f}, {}, nullptr);
+    engine::Button& menu = iconButton(bar, "MenuButton", "Icon/Menu", Vector2{0.1f, 0.95f}, kBelow, nullptr);
     PlayDisableMenu& menuSwitch = menu.gameObject().addComponent<PlayDisableMenu>();
     menu.onClick().add([handle = Handle<PlayDisableMenu>(menuSwitch)] {
         if (handle) {
@@ -103,19 +107,19 @@ void LevelUiBuilder::build(engine::Engine& engine, GameManager& round, LevelMana
 
     GameObject& home = UiFactory::panel(canvas, "HomePanel", kShade);
     level.HomePanel = home;
-    GameObject& circle = UiFactory::image(home, "circle", "Panel/Circle", Vector2{0.5f, 0.65f}, Vector2{260.0f, 260.0f})
+    GameObject& circle = UiFactory::image(home, "circle", "Panel/Circle", kMiddle, Vector2{260.0f, 260.0f}, {0.0f, 150.0f})
                              .gameObject();
     UiFactory::text(circle, "number", "1", Vector2{0.5f, 0.5f}, Vector2{200.0f, 120.0f}, {}, 96.0f);
-    UiFactory::button(home, "ResumeButton", "Button/Wide", "Resume", Vector2{0.5f, 0.42f}, kWideButton, {},
+    UiFactory::button(home, "ResumeButton", "Button/Wide", "Resume", kMiddle, kWideButton, {0.0f, -40.0f},
                       [manager] {
                           if (manager && manager->HomePanel && manager->ButtonsPanel) {
                               manager->HomePanel->setActive(false);
                               manager->ButtonsPanel->setActive(true);
                           }
                       });
-    UiFactory::button(home, "MapButton", "Button/Wide", "Level Map", Vector2{0.5f, 0.32f}, kWideButton, {},
+    UiFactory::button(home, "MapButton", "Button/Wide", "Level Map", kMiddle, kWideButton, {0.0f, -160.0f},
                       [run] { GameNavigation::openLevelMap(*run); });
-    UiFactory::button(home, "RestartButton", "Button/Wide", "Restart", Vector2{0.5f, 0.22f}, kWideButton, {},
+    UiFactory::button(home, "RestartButton", "Button/Wide", "Restart", kMiddle, kWideButton, {0.0f, -280.0f},
                       [manager] {
                           if (manager) {
                               manager->Restart();
@@ -125,7 +129,7 @@ void LevelUiBuilder::build(engine::Engine& engine, GameManager& round, LevelMana
     GameObject& settings = UiFactory::panel(canvas, "SettingPanel", kShade);
     level.settingPanel = settings;
     sound.settingPanel = settings;
-    engine::Button& soundButton = iconButton(settings, "SoundButton", "Icon/Sound", Vector2{0.35f, 0.55f}, {}, [sounds] {
+    engine::Button& soundButton = iconButton(settings, "SoundButton", "Icon/Sound", kMiddle, {-130.0f, 60.0f}, [sounds] {
         if (sounds) {
             sounds->ToggleSound();
         }
@@ -133,14 +137,14 @@ void LevelUiBuilder::build(engine::Engine& engine, GameManager& round, LevelMana
     soundButton.gameObject().getComponent<engine::Image>()->setPicture("Button/SoundOn");
     sound.soundButton = soundButton;
     engine::Button& vibrationButton =
-        iconButton(settings, "VibrationButton", "Icon/Vibration", Vector2{0.65f, 0.55f}, {}, [sounds] {
+        iconButton(settings, "VibrationButton", "Icon/Vibration", kMiddle, {130.0f, 60.0f}, [sounds] {
             if (sounds) {
                 sounds->ToggleVibration();
             }
         });
     vibrationButton.gameObject().getComponent<engine::Image>()->setPicture("Button/VibrationOn");
     sound.vibrationButton = vibrationButton;
-    UiFactory::button(settings, "CloseButton", "Button/Wide", "Close", Vector2{0.5f, 0.4f}, kWideButton, {},
+    UiFactory::button(settings, "CloseButton", "Button/Wide", "Close", kMiddle, kWideButton, {0.0f, -100.0f},
                       [sounds] {
                           if (sounds) {
                               sounds->Closebutton();
@@ -149,14 +153,15 @@ void LevelUiBuilder::build(engine::Engine& engine, GameManager& round, LevelMana
 
     GameObject& win = UiFactory::panel(canvas, "WinningCanvas", kShade);
     round.WinningCanvas = win;
-    UiFactory::text(win, "Title", "Level Complete!", Vector2{0.5f, 0.7f}, Vector2{600.0f, 100.0f}, {}, 64.0f);
-    UiFactory::button(win, "NextButton", "Button/Wide", "Next Level", Vector2{0.5f, 0.45f}, kWideButton, {},
+    win.setActive(false); // shown by the win sequence only
+    UiFactory::text(win, "Title", "Level Complete!", kMiddle, Vector2{600.0f, 100.0f}, {0.0f, 170.0f}, 64.0f);
+    UiFactory::button(win, "NextButton", "Button/Wide", "Next Level", kMiddle, kWideButton, {0.0f, 20.0f},
                       [manager] {
                           if (manager) {
                               manager->NextScene();
                           }
                       });
-    UiFactory::button(win, "MapButton", "Button/Wide", "Level Map", Vector2{0.5f, 0.35f}, kWideButton, {},
+    UiFactory::button(win, "MapButton", "Button/Wide", "Level Map", kMiddle, kWideButton, {0.0f, -110.0f},
                       [run] { GameNavigation::openLevelMapAfterWin(*run); });
 
     if (training) {

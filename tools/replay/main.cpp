@@ -25,11 +25,13 @@ int fail(const std::string& message) {
     return kUsageError;
 }
 
-std::optional<double> positiveSeconds(const std::string& text) {
+/// Seconds from an option's text: a finite number, above zero (or zero too, when `zeroAllowed`).
+std::optional<double> seconds(const std::string& text, bool zeroAllowed) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0) {
+    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        value < 0.0 || (value == 0.0 && !zeroAllowed)) {
         return std::nullopt;
     }
     return value;
@@ -53,11 +55,13 @@ int main(int argc, char** argv) {
                 prefsPath = value;
                 continue;
             }
-            const std::optional<double> seconds = positiveSeconds(value);
-            if (!seconds) {
-                return fail(arg + " needs a positive number of seconds, not \"" + value + "\"");
+            const bool isDelta = arg == "--dt";
+            const std::optional<double> parsed = seconds(value, !isDelta);
+            if (!parsed) {
+                return fail(arg + " needs " + (isDelta ? "a positive" : "a non-negative") + " number of seconds, not \"" +
+                            value + "\"");
             }
-            (arg == "--dt" ? options.deltaSec : options.settleSec) = *seconds;
+            (isDelta ? options.deltaSec : options.settleSec) = *parsed;
         } else if (arg == "-h" || arg == "--help") {
             std::cout << "usage: pirrowick-replay LEVEL.json [--dt SECONDS] [--settle SECONDS] [--prefs FILE]"
                          " < commands\n";
