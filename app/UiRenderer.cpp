@@ -220,7 +220,10 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
         } else {
             m_painter->rect(drawMin, drawMax, Painter::colour(colour));
         }
-        if (colour.a >= kBlockingAlpha && button == nullptr && toggle == nullptr && slider == nullptr && field == nullptr) {
+        // Plain panels stop the pointer; pictures (icons, the hand cursor, decorations) let it through.
+        const bool panel = image->picture().empty() && !image->texture();
+        if (panel && colour.a >= kBlockingAlpha && button == nullptr && toggle == nullptr && slider == nullptr &&
+            field == nullptr) {
             m_controls.push_back({ControlKind::Blocker, nullptr, min, max});
         }
     }

@@ -29,8 +29,9 @@ struct Texture;
 /// opacity of the groups above them.
 ///
 /// In a window (`interactive`), input fields become Dear ImGui text boxes the player types into,
-/// and the renderer lists where each control and each opaque panel lies (`controls()`), topmost
-/// last, for `UiInput` to route the pointer. It changes nothing in the scene itself: what the player
+/// and the renderer lists where each control and each opaque plain panel lies (`controls()`),
+/// topmost last, for `UiInput` to route the pointer; pictures without a control (icons, the hand
+/// cursor) let the pointer through. It changes nothing in the scene itself: what the player
 /// does reaches the game as queued UI actions.
 class UiRenderer final {
 public:

@@ -14,6 +14,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/MeshRenderer.hpp"
+#include "platform/RectTransform.hpp"
 #include "puzzle/GameManager.hpp"
 #include "puzzle/PoleScript.hpp"
 #include "puzzle/Ring_Movement.hpp"
@@ -133,14 +134,20 @@ TEST_F(GameSnapshotTest, ALiftedRingHangsAboveItsPole) {
 TEST_F(GameSnapshotTest, WinScreenShowsAfterTheLastPoleCompletes) {
     // Level 1: both reds of pole 0 onto pole 1 completes it and wins.
     bool won = false;
+    engine::Rect title;
     const PngImage image = snapshot("win-screen", 1, 900, "0.3 tap 0\n1.3 tap 1\n", [&](engine::Engine&) {
         won = GameManager::instance && GameManager::instance->WinningCanvas->activeInHierarchy();
+        if (won) {
+            title = GameManager::instance->WinningCanvas->transform().find("Title")->gameObject()
+                        .getComponent<engine::RectTransform>()->screenRect();
+        }
     });
     ASSERT_TRUE(won);
-    // The title "Level Complete!" in white across the upper middle, over the darkened level.
+    // The title "Level Complete!" in white, over the darkened level.
     int white = 0;
-    for (int y = 200; y < 270; ++y) {
-        for (int x = 400; x < 880; ++x) {
+    const int top = kHeight - static_cast<int>(title.y + title.height);
+    for (int y = top; y < top + static_cast<int>(title.height); ++y) {
+        for (int x = static_cast<int>(title.x); x < static_cast<int>(title.x + title.width); ++x) {
             const auto p = image.at(x, y);
             white += (p.r > 230 && p.g > 230 && p.b > 230) ? 1 : 0;
         }

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "AudioBridge.hpp"
+#include "FrameRenderer.hpp"
+#include "GameSetup.hpp"
+#include "InputBridge.hpp"
+#include "SoundBank.hpp"
+#include "UiInput.hpp"
+#include "platform/Button.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/FrameDriver.hpp"
+#include "platform/Log.hpp"
+#include "platform/RectTransform.hpp"
+#include "platform/prefs/MemoryPreferences.hpp"
+#include "puzzle/GameManager.hpp"
+#include "puzzle/LevelManager.hpp"
+#include "puzzle/PoleScript.hpp"
+#include "puzzle/Ring_Movement.hpp"
+#include "puzzle/SoundManager.hpp"
+
+namespace pirrowick::app {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+/// A level as the window plays it: SDL mouse events through the input bridge and the UI router,
+/// the engine's frames, the drawn UI telling where its controls are.
+class WindowInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_game.error());
+        m_session.emplace(std::make_unique<engine::MemoryPreferences>(), kWidth, kHeight);
+        ASSERT_TRUE(m_session->start(m_game.setup(), StartPoint{2}));
+        m_input.emplace(engine());
+        m_input->setSizes(kWidth, kHeight, kWidth, kHeight);
+        m_ui.emplace(engine(), m_renderer.ui());
+        m_input->setGate([this](float x, float y) { return m_ui->ownsPress({x, y}); });
+        m_driver.emplace(engine());
+        frames(30);
+    }
+
+    engine::Engine& engine() { return m_session->engine(); }
+
+    /// Runs frames and draws after each, as the window does.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            m_driver->step();
+            m_renderer.render(engine(), kWidth, kHeight, 1.0f / 120.0f, 1.0f, true);
+        }
+    }
+
+    void click(ImVec2 at) {
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = static_cast<int>(at.x);
+        down.button.y = static_cast<int>(at.y);
+        m_ui->pointerDown(at);
+        m_input->handle(down);
+        frames(1);
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        m_ui->pointerUp(at);
+        m_input->handle(up);
+        frames(1);
+    }
+
+    ImVec2 poleOnScreen(int index) {
+        const auto* pole = engine().scene().find("Pole" + std::to_string(index))->getComponent<PoleScript>();
+        // The bottom slot: on the pole's collider whether or not a ring sits there.
+        const engine::Vector3 s = engine().scene().mainCamera()->worldToScreenPoint(pole->ChildPolePos.front()->position());
+        return {s.x, kHeight - s.y};
+    }
+
+    ImVec2 buttonOnScreen(const engine::Button& button) {
+        const engine::Rect r = button.gameObject().getComponent<engine::RectTransform>()->screenRect();
+        return {r.x + r.width / 2, kHeight - (r.y + r.height / 2)};
+    }
+
+    engine::LogCapture m_quiet{true};
+    GameSetup m_game;
+    std::optional<GameSession> m_session;
+    FrameRenderer m_renderer{nullptr, nullptr, 1.0f};
+    std::optional<InputBridge> m_input;
+    std::optional<UiInput> m_ui;
+    std::optional<engine::FrameDriver> m_driver;
+};
+
+TEST_F(WindowInputTest, ClickingAPoleLiftsItsRingAndClickingAnotherDropsIt) {
+    click(poleOnScreen(0));
+    ASSERT_TRUE(GameManager::instance->Upward) << "the click reached the pole through the camera";
+    EXPECT_EQ(GameManager::instance->FirstPole.get(), engine().scene().find("Pole0")->getComponent<PoleScript>());
+    frames(60);
+    click(poleOnScreen(2)); // the empty pole takes the green ring
+    EXPECT_FALSE(GameManager::instance->Upward);
+    frames(240);
+    const auto* target = engine().scene().find("Pole2")->getComponent<PoleScript>();
+    EXPECT_EQ(target->Rings.size(), 1u);
+    // The undo button lit up; a click on it takes the ring back.
+    ASSERT_TRUE(SoundManager::instance->ReverseActive);
+    click(buttonOnScreen(*SoundManager::instance->ReverseButton));
+    frames(240);
+    EXPECT_EQ(target->Rings.size(), 0u);
+    EXPECT_EQ(engine().scene().find("Pole0")->getComponent<PoleScript>()->Rings.size(), 4u);
+}
+
+TEST_F(WindowInputTest, ButtonsOpenPanelsAndTheSoundSwitchSilencesTheGame) {
+    auto* manager = LevelManager::instance;
+    ASSERT_NE(manager, nullptr);
+    // The settings button shows the settings panel and stops game time.
+    click(buttonOnScreen(*engine().scene().find("SettingsButton")->getComponent<engine::Button>()));
+    ASSERT_TRUE(manager->settingPanel->activeInHierarchy());
+    frames(60); // the panel's show animation runs on real time, while game time is stopped
+    // Its sound switch pauses all audio, which the sound bank obeys.
+    auto bank = SoundBank::open();
+    ASSERT_NE(bank, nullptr);
+    AudioBridge audio(bank.get());
+    click(buttonOnScreen(*SoundManager::instance->soundButton));
+    EXPECT_FALSE(SoundManager::instance->isSoundOn);
+    audio.sync(engine());
+    EXPECT_TRUE(bank->paused());
+    EXPECT_FALSE(bank->play("UpwardClick"));
+    click(buttonOnScreen(*SoundManager::instance->soundButton));
+    audio.sync(engine());
+    EXPECT_FALSE(bank->paused());
+    // A click on the panel over a pole does not lift its ring.
+    click(poleOnScreen(0));
+    EXPECT_FALSE(GameManager::instance->Upward);
+}
+
+} // namespace
+} // namespace pirrowick::app
