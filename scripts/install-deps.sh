@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev libcpp-httplib-dev
-  libsqlite3-dev fonts-dejavu-core xvfb xauth python3-cryptography
+  libsqlite3-dev zlib1g-dev fonts-dejavu-core xvfb xauth python3-cryptography
 )
 
 missing=()

@@ -24,6 +24,9 @@ trap cleanup EXIT
 
 if [ -x "$build_dir/server/pirrowick-server" ] && [ -x scripts/start-server.sh ]; then
   server_pid="$(scripts/start-server.sh "$build_dir")"
+  # How the game reaches that server: development mode, its address, its certificate (server/README.md).
+  # shellcheck source=/dev/null
+  . "$build_dir/server-data/play.env"
 fi
 
 "$build_dir/app/pirrowick"

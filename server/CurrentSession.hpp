@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "server/Account.hpp"
+#include "server/SessionStore.hpp"
+
+namespace pirrowick::server {
+
+struct ApiRequest;
+struct BackendServices;
+
+/// The signed-in account of a request: the live session its cookie names and that session's
+/// account. Look it up inside the handler's transaction.
+struct CurrentSession {
+    Account account;
+    SessionStore::Session session;
+
+    /// Nothing when the request has no cookie, its session is unknown or expired, or the account is
+    /// gone.
+    static std::optional<CurrentSession> find(BackendServices& services, const ApiRequest& request);
+};
+
+} // namespace pirrowick::server

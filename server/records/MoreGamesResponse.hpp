@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "platform/types/Json.hpp"
+#include "server/records/GameItem.hpp"
+
+namespace pirrowick::server {
+
+/// The answer of the catalogue request.
+struct MoreGamesResponse {
+    bool Succeeded = false;
+    std::optional<std::vector<GameItem>> GamesData;
+
+    static constexpr auto jsonMembers() {
+        using engine::JsonMember;
+        return std::tuple{JsonMember{"Succeeded", &MoreGamesResponse::Succeeded},
+                          JsonMember{"GamesData", &MoreGamesResponse::GamesData}};
+    }
+};
+
+} // namespace pirrowick::server
