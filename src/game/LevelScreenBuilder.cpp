@@ -44,6 +44,11 @@ constexpr float kRingWidth = 1.0f;
 constexpr float kRingThickness = 0.32f;
 constexpr float kCameraDistance = 10.0f;
 constexpr float kCameraMargin = 1.0f;
+// The part of the screen (as fractions of its height and width) the board may use: the button bar
+// takes the bottom, the caption and the top buttons the top.
+constexpr float kFreeBandBottom = 0.2f;
+constexpr float kFreeBandTop = 0.74f;
+constexpr float kUsableWidth = 0.96f;
 
 GameObject& child(GameObject& parent, const std::string& name, Vector3 localPosition = {}) {
     GameObject& object = parent.scene().createObject(name, &parent.transform());
@@ -137,6 +142,8 @@ void addSource(GameObject& parent, const std::string& name, const std::shared_pt
     field = object.addComponent<engine::AudioSource>(clip);
 }
 
+/// Frames the board in the band of the screen the in-level buttons leave free (between the bottom
+/// bar and the top row of buttons), whatever the screen's shape.
 void placeCamera(engine::Engine& engine, const std::vector<Vector3>& positions, float height) {
     float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = height;
     for (const Vector3& p : positions) {
@@ -151,10 +158,17 @@ void placeCamera(engine::Engine& engine, const std::vector<Vector3>& positions, 
     camera.setMain(true);
     const engine::Vector2 screen = engine.screenSize();
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-    const float halfHeight = (maxY - minY) * 0.5f + kCameraMargin;
-    const float halfWidth = (maxX - minX) * 0.5f + kCameraMargin * 0.5f;
-    camera.setOrthographicSize(std::max(halfHeight, halfWidth / std::max(aspect, 0.1f)));
-    object.transform().setPosition(Vector3{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, -kCameraDistance});
+    const float boardHeight = maxY - minY + kCameraMargin;
+    const float boardWidth = maxX - minX + kCameraMargin;
+    // Half the view's height, so that the board fills at most the free band and the usable width.
+    const float halfHeight =
+        std::max(boardHeight / (kFreeBandTop - kFreeBandBottom), boardWidth / (kUsableWidth * std::max(aspect, 0.1f))) *
+        0.5f;
+    camera.setOrthographicSize(halfHeight);
+    // The band's middle lies below the screen's middle: the camera looks a little above the board.
+    const float bandMiddle = (kFreeBandTop + kFreeBandBottom) * 0.5f;
+    const float centreY = (minY + maxY) * 0.5f + (0.5f - bandMiddle) * 2.0f * halfHeight;
+    object.transform().setPosition(Vector3{(minX + maxX) * 0.5f, centreY, -kCameraDistance});
 }
 
 } // namespace
