@@ -64,7 +64,7 @@ void LevelMapBuilder::build(engine::Engine& engine, int levelCount) {
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.setProjection(engine::Projection::Orthographic);
     camera.setOrthographicSize(7.0f);
-    cameraObject.transform().setPosition(Vector3{0.0f, 4.0f, -10.0f});
+    cameraObject.transform().setPosition(Vector3{0.0f, 4.5f, -10.0f});
     CameraScroller& scroller = cameraObject.addComponent<CameraScroller>();
     scroller.virtualCamera = cameraObject.transform();
 
@@ -138,7 +138,7 @@ void LevelMapBuilder::build(engine::Engine& engine, int levelCount) {
 
     GameObject& canvas = UiFactory::canvas(engine, "MapCanvas", 0);
     const Handle<LevelMapController> handle(map);
-    UiFactory::button(canvas, "PlayButton", "Button/Play", "Play", engine::Vector2{0.5f, 0.1f},
+    UiFactory::button(canvas, "PlayButton", "Button/Play", "Play", engine::Vector2{0.5f, 0.06f},
                       engine::Vector2{320.0f, 120.0f}, {}, [handle] {
                           if (handle) {
                               handle->LoadNextLevel();
