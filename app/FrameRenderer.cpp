@@ -47,8 +47,8 @@ void FrameRenderer::render(engine::Engine& engine, int width, int height, float 
         m_height = height;
         m_pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     }
+    // No clear: the backdrop covers the whole frame.
     const PixelTarget target{m_pixels.data(), m_width, m_height, m_width};
-    m_rasterizer.clear(target, 0x000000);
     m_rasterizer.render(*data, target);
 }
 

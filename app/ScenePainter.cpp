@@ -134,9 +134,10 @@ void ScenePainter::confetti(ImVec2 origin, float t, float unit, std::uint32_t se
 void ScenePainter::starAura(ImVec2 centre, float t, float unit) {
     const float appear = std::clamp(t / 0.3f, 0.0f, 1.0f);
     const float pulse = 1.0f + 0.08f * std::sin(t * 5.0f);
-    const float glow = 1.6f * unit * appear * pulse;
-    m_painter.sprite(m_sprites.get(Sprite::Glow), {centre.x - glow, centre.y - glow * 1.4f},
-                     {centre.x + glow, centre.y + glow * 1.4f}, Painter::colour(1, 1, 1, 0.8f * appear));
+    // A soft halo about the pole (kept small: it is blended over everything behind it).
+    const float glow = 0.8f * unit * appear * pulse;
+    m_painter.sprite(m_sprites.get(Sprite::Glow), {centre.x - glow, centre.y - glow * 1.6f},
+                     {centre.x + glow, centre.y + glow * 1.6f}, Painter::colour(1, 1, 1, appear));
     constexpr int kStars = 5;
     for (int i = 0; i < kStars; ++i) {
         const float a = t * 1.8f + 2.0f * kPi * static_cast<float>(i) / kStars;
