@@ -6,6 +6,7 @@
 #include "platform/AudioSource.hpp"
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
+#include "platform/PanelAnimator.hpp"
 #include "platform/Screens.hpp"
 #include "platform/Slider.hpp"
 #include "puzzle/GameuUIController.hpp"
@@ -57,6 +58,11 @@ GameObject& FrameworkRoot::ensure(engine::Engine& engine) {
             handle->EnableZentaGamesMenu(false);
         }
     });
+
+    // The full-screen loading panel, shown and hidden with the panel animation.
+    GameObject& loader = UiFactory::panel(root, "SolidLoader", engine::Color{0.0f, 0.0f, 0.0f, 0.85f});
+    menu.solidLoader = loader.addComponent<engine::PanelAnimator>();
+    loader.setActive(false);
 
     HapticAndSoundController& switches = root.addComponent<HapticAndSoundController>();
     GameObject& click = root.scene().createObject("ClickSound", &root.transform());

@@ -11,7 +11,8 @@ namespace pirrowick {
 /// screen changes. It holds the menu switch (`GameuUIController`, its small elements under
 /// "ZentaGamesRoot/MenuPanel"), the play button that leaves the menu for the puzzle
 /// ("MenuPanel/PlayButton", `PlayDisableMenu`), and the sound and vibration switches
-/// (`HapticAndSoundController`, sliders "MenuPanel/SoundSlider" and "MenuPanel/HapticSlider").
+/// (`HapticAndSoundController`, sliders "MenuPanel/SoundSlider" and "MenuPanel/HapticSlider"), and the
+/// full-screen loading panel "SolidLoader".
 /// The framework's other controllers (accounts, points, ads, ...) hang under it.
 ///
 /// Every screen calls `ensure`: the first creates the root and keeps it (the menu is up); a later

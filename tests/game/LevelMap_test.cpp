@@ -3,6 +3,7 @@
 #include "platform/Material.hpp"
 #include "platform/MeshRenderer.hpp"
 #include "platform/TextMesh.hpp"
+#include "puzzle/BlastObjectAnimations.hpp"
 #include "puzzle/CameraScroller.hpp"
 #include "puzzle/LevelMapController.hpp"
 #include "puzzle/Platform.hpp"
@@ -90,6 +91,16 @@ TEST(LevelMap, TheMapScrollsAsTheRingClimbsAndKeepsItsHeight) {
     Board next(someLevels(60), &kept, 61);
     next.frames(1);
     EXPECT_FLOAT_EQ(next.engine->scene().findObjectOfType<LevelMapController>()->transform().position().y, stored);
+}
+
+TEST(LevelMap, DecorationsStartTheirAnimationThreeSecondsAfterTheMapIsBuilt) {
+    MapBoard m(2);
+    engine::Component& spin = *m.map->blastObjects[0]->getComponent<BlastObjectAnimations>()->authoredAnimation;
+    EXPECT_FALSE(spin.enabled());
+    m.board->frames(Board::framesFor(3.0) - 2);
+    EXPECT_FALSE(spin.enabled());
+    m.board->frames(2);
+    EXPECT_TRUE(spin.enabled());
 }
 
 TEST(LevelMap, FromFiftyLevelsWonTheMapNeitherNumbersNorHops) {

@@ -1,5 +1,6 @@
 #include "puzzle/BoardFixture.hpp"
 
+#include "platform/PanelAnimator.hpp"
 #include "platform/RectTransform.hpp"
 #include "puzzle/RotateUIElement.hpp"
 #include "puzzle/ShineEffect.hpp"
@@ -40,6 +41,21 @@ TEST(GameuUIController, ANewlyLoadedLevelStartsWithTheMenuUp) {
     EXPECT_EQ(board.engine->scene().findObjectsOfType<GameuUIController>(true).size(), 1u);
     board.tap(0);
     EXPECT_FALSE(board.round().Upward);
+}
+
+TEST(GameuUIController, TheDebugButtonHidesTheMenuBehindTheLoaderForFiveSeconds) {
+    Board board(makeLevel({{C::Red}, {}}, 1));
+    GameuUIController::instance->SetMenu(true);
+    board.frames(1);
+    GameuUIController::instance->GoNextLevelDebug();
+    EXPECT_FALSE(GameuUIController::MenuEnabled);
+    EXPECT_TRUE(GameuUIController::instance->solidLoader->gameObject().activeSelf());
+    board.frames(Board::framesFor(5.0) - 1);
+    EXPECT_FALSE(GameuUIController::MenuEnabled);
+    board.frames(1);
+    EXPECT_TRUE(GameuUIController::MenuEnabled);
+    board.seconds(1.0);
+    EXPECT_FALSE(GameuUIController::instance->solidLoader->gameObject().activeSelf());
 }
 
 TEST(ShineEffect, WithDefaultsGrowsTo1_5In0_3sShrinksIn0_3sAndRests0_5s) {
