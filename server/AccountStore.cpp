@@ -186,7 +186,7 @@ bool AccountStore::isConnected(std::int64_t id, std::string_view gameId) const {
 }
 
 std::vector<std::string> AccountStore::connectedGames(std::int64_t id) const {
-    Statement st = m_db.prepare("SELECT game_id FROM user_games WHERE user_id = ?1 ORDER BY connected_at, game_id");
+    Statement st = m_db.prepare("SELECT game_id FROM user_games WHERE user_id = ?1 ORDER BY connected_at, rowid");
     st.bind(1, id);
     std::vector<std::string> out;
     while (st.step()) {

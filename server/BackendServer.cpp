@@ -103,6 +103,8 @@ void BackendServer::start() {
         throw std::runtime_error("cannot load the certificate " + m_settings.certificateFile.string() + " and key " +
                                  m_settings.keyFile.string());
     }
+    // Without it small answers wait for the peer's delayed acknowledgement (some 40 ms each).
+    http->set_tcp_nodelay(true);
     http->set_keep_alive_timeout(2);
     http->set_read_timeout(10, 0);
     http->set_payload_max_length(1 << 20);
@@ -134,11 +136,13 @@ void BackendServer::start() {
 }
 
 void BackendServer::stop() {
+    requestStop();
+    waitUntilStopped();
+}
+
+void BackendServer::requestStop() {
     if (m_http) {
         m_http->stop();
-    }
-    if (m_thread.joinable()) {
-        m_thread.join();
     }
 }
 

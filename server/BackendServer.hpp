@@ -50,9 +50,12 @@ public:
     /// Binds and starts serving. Throws `std::runtime_error` naming the reason when the certificate
     /// cannot be loaded or the address cannot be bound. Writes the port file once listening.
     void start();
-    /// Stops accepting, finishes the requests in progress and returns. Idempotent.
+    /// Stops accepting, finishes the requests in progress and returns. Idempotent. Not while another
+    /// thread is in `waitUntilStopped`: that one uses `requestStop`.
     void stop();
-    /// Blocks until `stop` (from another thread or a signal handler's thread).
+    /// Tells the serving thread to stop and returns at once; safe from any thread.
+    void requestStop();
+    /// Blocks until the serving thread has ended (after `requestStop` from another thread).
     void waitUntilStopped();
 
     /// The bound port, once started.

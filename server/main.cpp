@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             pirrowick::engine::Log::debug("pirrowick-server stopping");
-            server.stop();
+            server.requestStop();
         });
         server.waitUntilStopped();
         waiter.join();
