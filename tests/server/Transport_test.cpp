@@ -3,7 +3,11 @@
 #include <string>
 
 #include "ServerFixture.hpp"
+#include "backend/BaseHTTPService.hpp"
 #include "backend/StringCipher.hpp"
+#include "economy/UserRefreshGamesResponse.hpp"
+#include "economy/UserResponse.hpp"
+#include "support/Pump.hpp"
 #include "platform/Log.hpp"
 #include "server/records/MoreGamesResponse.hpp"
 
@@ -58,6 +62,33 @@ TEST_F(ServerTest, ABodyThatDoesNotDecipherIsRefusedInTheEnvelope) {
                              "a request body that is no envelope or does not decipher: POST /api/auth/requestemailverification"));
     // A record that deciphers but is not the endpoint's record.
     EXPECT_TRUE(saysCode(call("POST", "api/auth/verifyAccount", "[1,2]"), "INVALID_REQUEST"));
+}
+
+TEST_F(ServerTest, TheGamesOwnTransportSpeaksToEveryKindOfEndpoint) {
+    ASSERT_TRUE(signUp("ana@example.com", "correct horse battery").Succeeded);
+    BaseHTTPService transport(*clientPtr);
+    // Requests overlap: each keeps its own answer.
+    std::optional<std::string> answers[3];
+    int done = 0;
+    const auto keep = [&](int i) {
+        return [&, i](std::optional<std::string> text) {
+            answers[i] = std::move(text);
+            ++done;
+        };
+    };
+    // A plain-text body (the username as typed), a GET on the session, and a call without a body.
+    transport.Post("api/user/setUsername", "ana_plays", keep(0));
+    transport.Get("api/user/refreshConnectedGames", keep(1));
+    transport.Post("api/user/setReferral", "", keep(2));
+    ASSERT_TRUE(pumpUntil(*clientPtr, [&] { return done == 3; }));
+    ASSERT_TRUE(answers[0] && answers[1] && answers[2]);
+    const auto named = engine::Json::deserialize<UserResponse>(*answers[0]);
+    ASSERT_TRUE(named.Succeeded) << *answers[0];
+    EXPECT_EQ(named.User->Username, "ana_plays");
+    const auto games = engine::Json::deserialize<UserRefreshGamesResponse>(*answers[1]);
+    EXPECT_TRUE(games.Succeeded);
+    EXPECT_EQ(games.ConnectedGames, (std::vector<std::string>{"qelvaro"}));
+    EXPECT_EQ(engine::Json::deserialize<UserResponse>(*answers[2]).ErrorMessage, "INVALID_REFERRAL");
 }
 
 TEST_F(ServerTest, UnknownPathsAndMethodsAnswerInTheEnvelope) {
