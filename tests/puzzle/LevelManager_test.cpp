@@ -51,6 +51,19 @@ TEST(LevelManager, ChainingLoadsTheNextScreenAndCountsTheLevel) {
     EXPECT_EQ(prefs.getInt("level", 0), 4);
 }
 
+TEST(SkipButton, GoesOnLikeTheMapRuleAndCountsTheLevelWithoutVibrating) {
+    engine::MemoryPreferences prefs;
+    const LevelData one = makeLevel({{C::Red}, {}}, 1);
+    Board board({one, one, one}, &prefs, 1);
+    board.frames(1);
+    engine::GameObject& canvas = *board.engine->scene().find("LevelCanvas");
+    board.press(*canvas.transform().find("ButtonsPanel/SkipButton")->gameObject().getComponent<engine::Button>());
+    EXPECT_EQ(board.engine->screens().currentIndex(), 2);
+    EXPECT_EQ(prefs.getInt("level", 0), 2);
+    EXPECT_EQ(prefs.getInt("levelnumber", 0), 2);
+    EXPECT_TRUE(board.vibrations().empty());
+}
+
 TEST(LevelManager, SaveLevelCountsWinsFromZero) {
     Board board(makeLevel({{C::Red}, {}}, 1));
     board.frames(1);
