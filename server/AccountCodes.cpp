@@ -1,10 +1,10 @@
 #include "server/AccountCodes.hpp"
 
-#include <openssl/crypto.h>
-
 #include "server/Database.hpp"
 #include "server/SecureRandom.hpp"
 #include "server/Sha256.hpp"
+
+#include <openssl/crypto.h>
 
 namespace pirrowick::server {
 namespace {
@@ -28,8 +28,9 @@ std::optional<std::string> AccountCodes::issue(std::int64_t userId, Purpose purp
     }
     const std::string code = makeCode(purpose);
     const std::string salt = SecureRandom::hex(16);
-    m_db.prepare("INSERT OR REPLACE INTO account_codes (user_id, purpose, code_hash, salt, issued_at, expires_at, "
-                 "attempts_left) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+    m_db.prepare(
+            "INSERT OR REPLACE INTO account_codes (user_id, purpose, code_hash, salt, issued_at, expires_at, "
+            "attempts_left) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .bind(1, userId)
         .bind(2, purposeName(purpose))
         .bind(3, Sha256::hex(salt + code))
@@ -43,8 +44,8 @@ std::optional<std::string> AccountCodes::issue(std::int64_t userId, Purpose purp
 
 AccountCodes::Check AccountCodes::check(std::int64_t userId, Purpose purpose, std::string_view code,
                                         engine::DateTime now) {
-    Statement st = m_db.prepare(
-        "SELECT code_hash, salt, expires_at, attempts_left FROM account_codes WHERE user_id = ?1 AND purpose = ?2");
+    Statement st = m_db.prepare("SELECT code_hash, salt, expires_at, attempts_left FROM account_codes WHERE "
+                                "user_id = ?1 AND purpose = ?2");
     st.bind(1, userId).bind(2, purposeName(purpose));
     if (!st.step() || engine::DateTime::fromTicks(st.integer(2)) <= now || st.integer(3) <= 0) {
         return Check::NoLiveCode;
@@ -59,7 +60,8 @@ AccountCodes::Check AccountCodes::check(std::int64_t userId, Purpose purpose, st
             .run();
         return Check::Correct;
     }
-    m_db.prepare("UPDATE account_codes SET attempts_left = attempts_left - 1 WHERE user_id = ?1 AND purpose = ?2")
+    m_db.prepare(
+            "UPDATE account_codes SET attempts_left = attempts_left - 1 WHERE user_id = ?1 AND purpose = ?2")
         .bind(1, userId)
         .bind(2, purposeName(purpose))
         .run();

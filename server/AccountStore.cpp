@@ -1,26 +1,29 @@
 #include "server/AccountStore.hpp"
 
+#include "server/AsciiText.hpp"
+#include "server/Database.hpp"
+#include "server/SecureRandom.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
 
-#include "server/AsciiText.hpp"
-#include "server/Database.hpp"
-#include "server/SecureRandom.hpp"
-
 namespace pirrowick::server {
 namespace {
 
-constexpr const char* kColumns =
-    "id, email, username, password_hash, provider, google_id, facebook_id, apple_id, email_confirmed, game_points, "
-    "invited_by, number_of_referrals, ads_watched, banned, first_name, last_name, referral_code, last_ad_watched_ms, "
-    "ping_ms";
+constexpr const char* kColumns = "id, email, username, password_hash, provider, google_id, facebook_id, "
+                                 "apple_id, email_confirmed, game_points, "
+                                 "invited_by, number_of_referrals, ads_watched, banned, first_name, "
+                                 "last_name, referral_code, last_ad_watched_ms, "
+                                 "ping_ms";
 
 // 1970-01-01 in DateTime ticks.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
 
-std::int64_t unixMs(engine::DateTime t) { return (t.ticks() - kUnixEpochTicks) / 10'000; }
+std::int64_t unixMs(engine::DateTime t) {
+    return (t.ticks() - kUnixEpochTicks) / 10'000;
+}
 
 Account readAccount(const Statement& st) {
     Account a;
@@ -80,8 +83,8 @@ std::optional<Account> AccountStore::byEmail(std::string_view email) const {
 
 std::optional<Account> AccountStore::byProvider(std::string_view provider, std::string_view subject) const {
     // The column name comes from a fixed list, never from the request.
-    Statement st = m_db.prepare(std::string("SELECT ") + kColumns + " FROM users WHERE " + providerColumn(provider) +
-                                " = ?1");
+    Statement st = m_db.prepare(std::string("SELECT ") + kColumns + " FROM users WHERE " +
+                                providerColumn(provider) + " = ?1");
     st.bind(1, subject);
     return st.step() ? std::optional(readAccount(st)) : std::nullopt;
 }
@@ -94,7 +97,8 @@ std::optional<Account> AccountStore::byUsername(std::string_view username) const
 
 Account AccountStore::create(const NewAccount& n, engine::DateTime now) {
     Statement st = m_db.prepare(
-        "INSERT INTO users (email, password_hash, provider, google_id, facebook_id, email_confirmed, first_name, "
+        "INSERT INTO users (email, password_hash, provider, google_id, facebook_id, email_confirmed, "
+        "first_name, "
         "last_name, referral_code, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     st.bind(1, n.email).bind(2, n.passwordHash).bind(3, n.provider);
     st.bind(4, n.provider == "google" ? n.providerSubject : std::nullopt);
@@ -109,7 +113,9 @@ Account AccountStore::create(const NewAccount& n, engine::DateTime now) {
     return *byId(m_db.lastInsertId());
 }
 
-void AccountStore::remove(std::int64_t id) { m_db.prepare("DELETE FROM users WHERE id = ?1").bind(1, id).run(); }
+void AccountStore::remove(std::int64_t id) {
+    m_db.prepare("DELETE FROM users WHERE id = ?1").bind(1, id).run();
+}
 
 void AccountStore::setPasswordHash(std::int64_t id, std::string_view hash) {
     m_db.prepare("UPDATE users SET password_hash = ?1 WHERE id = ?2").bind(1, hash).bind(2, id).run();
@@ -124,7 +130,10 @@ void AccountStore::setUsername(std::int64_t id, std::string_view username) {
 }
 
 void AccountStore::setReferral(std::int64_t id, const Account& referrer) {
-    m_db.prepare("UPDATE users SET invited_by = ?1 WHERE id = ?2").bind(1, referrer.username).bind(2, id).run();
+    m_db.prepare("UPDATE users SET invited_by = ?1 WHERE id = ?2")
+        .bind(1, referrer.username)
+        .bind(2, id)
+        .run();
     m_db.prepare("UPDATE users SET number_of_referrals = number_of_referrals + 1 WHERE id = ?1")
         .bind(1, referrer.id)
         .run();
@@ -168,8 +177,9 @@ int AccountStore::connectGame(std::int64_t id, std::string_view gameId, engine::
     if (isConnected(id, gameId)) {
         return 0;
     }
-    m_db.prepare("INSERT INTO user_games (user_id, game_id, energy, recharge_at, points_height, connected_at) "
-                 "VALUES (?1, ?2, ?3, ?4, 0, ?5)")
+    m_db.prepare(
+            "INSERT INTO user_games (user_id, game_id, energy, recharge_at, points_height, connected_at) "
+            "VALUES (?1, ?2, ?3, ?4, 0, ?5)")
         .bind(1, id)
         .bind(2, AsciiText::lower(gameId))
         .bind(3, kMaxEnergy)
@@ -186,7 +196,8 @@ bool AccountStore::isConnected(std::int64_t id, std::string_view gameId) const {
 }
 
 std::vector<std::string> AccountStore::connectedGames(std::int64_t id) const {
-    Statement st = m_db.prepare("SELECT game_id FROM user_games WHERE user_id = ?1 ORDER BY connected_at, rowid");
+    Statement st =
+        m_db.prepare("SELECT game_id FROM user_games WHERE user_id = ?1 ORDER BY connected_at, rowid");
     st.bind(1, id);
     std::vector<std::string> out;
     while (st.step()) {
@@ -196,8 +207,8 @@ std::vector<std::string> AccountStore::connectedGames(std::int64_t id) const {
 }
 
 GameProgress AccountStore::progress(std::int64_t id, std::string_view gameId, engine::DateTime now) {
-    Statement st =
-        m_db.prepare("SELECT energy, recharge_at, points_height FROM user_games WHERE user_id = ?1 AND game_id = ?2");
+    Statement st = m_db.prepare(
+        "SELECT energy, recharge_at, points_height FROM user_games WHERE user_id = ?1 AND game_id = ?2");
     st.bind(1, id).bind(2, AsciiText::lower(gameId));
     if (!st.step()) {
         throw std::logic_error("progress of a game the account is not connected to");

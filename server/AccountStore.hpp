@@ -1,15 +1,15 @@
 #pragma once
 
+#include "economy/User.hpp"
+#include "platform/types/DateTime.hpp"
+#include "server/Account.hpp"
+#include "server/GameProgress.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "economy/User.hpp"
-#include "platform/types/DateTime.hpp"
-#include "server/Account.hpp"
-#include "server/GameProgress.hpp"
 
 namespace pirrowick::server {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/types/Json.hpp"
 #include "server/records/ApiFailure.hpp"
+
+#include <string>
 
 namespace pirrowick::server {
 
@@ -18,8 +18,7 @@ struct ApiResponse {
     /// The session token to set, with `Cookie::Set`.
     std::string sessionToken;
 
-    template <class Record>
-    static ApiResponse of(const Record& record, int status = 200) {
+    template <class Record> static ApiResponse of(const Record& record, int status = 200) {
         ApiResponse r;
         r.status = status;
         r.record = engine::Json::serialize(record);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "server/ApiRequest.hpp"
+#include "server/ApiResponse.hpp"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "server/ApiRequest.hpp"
-#include "server/ApiResponse.hpp"
 
 namespace pirrowick::server {
 

@@ -1,7 +1,5 @@
 #include "server/AuthApi.hpp"
 
-#include <charconv>
-
 #include "backend/AuthenticationHTTPService.hpp"
 #include "economy/StringUtils.hpp"
 #include "platform/Log.hpp"
@@ -11,6 +9,8 @@
 #include "server/BackendServices.hpp"
 #include "server/CurrentSession.hpp"
 #include "server/ResetPasswordPage.hpp"
+
+#include <charconv>
 
 namespace pirrowick::server {
 namespace {
@@ -38,8 +38,7 @@ std::optional<std::int32_t> intParam(const std::optional<std::string>& text) {
     return value;
 }
 
-template <class Record>
-std::optional<Record> parse(const std::string& text) {
+template <class Record> std::optional<Record> parse(const std::string& text) {
     try {
         return engine::Json::deserialize<Record>(text);
     } catch (const engine::JsonError&) {
@@ -58,31 +57,35 @@ std::optional<std::string> pushTokenOf(const std::optional<std::string>& token) 
     return token;
 }
 
-bool knownProvider(const std::string& provider) { return provider == "google" || provider == "facebook"; }
+bool knownProvider(const std::string& provider) {
+    return provider == "google" || provider == "facebook";
+}
 
 } // namespace
 
 void AuthApi::addRoutes(ApiRouter& router) {
     router.add("GET", "api/ServerStatus/status", [this](const ApiRequest& r) { return serverStatus(r); });
     router.add("GET", "api/auth/login", [this](const ApiRequest& r) { return signInWithProvider(r); });
-    router.add("POST", "api/auth/loginEmail", [this](const ApiRequest& r) { return signInWithEmail(r, false); });
+    router.add("POST", "api/auth/loginEmail",
+               [this](const ApiRequest& r) { return signInWithEmail(r, false); });
     router.add("POST", "api/auth/createAccountWithEmail",
                [this](const ApiRequest& r) { return signInWithEmail(r, true); });
     router.add("GET", "api/auth/linkProvider", [this](const ApiRequest& r) { return linkProvider(r); });
-    router.add("POST", "api/auth/requestPasswordReset", [this](const ApiRequest& r) { return requestPasswordReset(r); });
+    router.add("POST", "api/auth/requestPasswordReset",
+               [this](const ApiRequest& r) { return requestPasswordReset(r); });
     router.add("POST", "api/auth/requestEmailVerification",
                [this](const ApiRequest& r) { return requestEmailVerification(r); });
     router.add("POST", "api/auth/verifyAccount", [this](const ApiRequest& r) { return verifyAccount(r); });
     router.add("GET", "api/auth/signout", [this](const ApiRequest& r) { return signOut(r); });
 }
 
-AuthApi::ConfigVersions AuthApi::versionsOf(const ApiRequest&, std::optional<std::int32_t> settings,
-                                            std::optional<std::int32_t> notifications) {
-    // A missing or malformed version counts as "none stored", so the client gets everything.
-    return ConfigVersions{settings.value_or(-1), notifications.value_or(0)};
+AuthApi::ConfigVersions AuthApi::versionsOf(const ApiRequest& request) {
+    return ConfigVersions{intParam(request.param("gameSettingsVersion")).value_or(-1),
+                          intParam(request.param("notificationsVersion")).value_or(0)};
 }
 
-void AuthApi::attachConfig(AuthenticationResponse& response, const std::string& gameId, ConfigVersions versions) {
+void AuthApi::attachConfig(AuthenticationResponse& response, const std::string& gameId,
+                           ConfigVersions versions) {
     const auto settings = m_services.catalogue.settings(gameId);
     if (settings && versions.settings < settings->Version) {
         response.gameSettings = *settings;
@@ -100,15 +103,14 @@ ApiResponse AuthApi::serverStatus(const ApiRequest& request) {
     }
     AuthenticationResponse response;
     response.Succeeded = true;
-    attachConfig(response, *gameId,
-                 versionsOf(request, intParam(request.param("gameSettingsVersion")),
-                            intParam(request.param("notificationsVersion"))));
+    attachConfig(response, *gameId, versionsOf(request));
     tx.commit();
     return ApiResponse::of(response);
 }
 
-ApiResponse AuthApi::completeSignIn(const ApiRequest& request, std::int64_t accountId, const std::string& gameId,
-                                    const std::optional<std::string>& pushToken, ConfigVersions versions) {
+ApiResponse AuthApi::completeSignIn(const ApiRequest& request, std::int64_t accountId,
+                                    const std::string& gameId, const std::optional<std::string>& pushToken,
+                                    ConfigVersions versions) {
     const engine::DateTime now = m_services.clock.now();
     const int connected = m_services.accounts.connectGame(accountId, gameId, now);
     const bool bonus = connected >= 2 && connected <= m_services.settings.connectionBonusGames;
@@ -158,8 +160,7 @@ ApiResponse AuthApi::signInWithProvider(const ApiRequest& request) {
         engine::Log::warning("a " + provider + " sign-in with a token that does not verify");
         return ApiResponse::failure("INVALID_PROVIDER_TOKEN");
     }
-    const ConfigVersions versions = versionsOf(request, intParam(request.param("gameSettingsVersion")),
-                                               intParam(request.param("notificationsVersion")));
+    const ConfigVersions versions = versionsOf(request);
     const auto pushToken = pushTokenOf(request.param("notificationToken"));
 
     std::int64_t accountId = 0;
@@ -291,7 +292,8 @@ ApiResponse AuthApi::linkProvider(const ApiRequest& request) {
     AuthenticationResponse response;
     response.Succeeded = true;
     response.User = m_services.accounts.toUser(*m_services.accounts.byId(account.id));
-    response.GameUserData = m_services.accounts.progress(account.id, current->session.gameId, now).toGameUserData();
+    response.GameUserData =
+        m_services.accounts.progress(account.id, current->session.gameId, now).toGameUserData();
     tx.commit();
     return ApiResponse::of(response);
 }
@@ -320,7 +322,8 @@ ApiResponse AuthApi::requestPasswordReset(const ApiRequest& request) {
     if (account->provider != "email") {
         return ApiResponse::failure("CANNOT_RESET_PASSWORD_IN_NON_EMAIL_ACCOUNTS");
     }
-    const auto code = m_services.codes.issue(account->id, AccountCodes::Purpose::PasswordReset, m_services.clock.now());
+    const auto code =
+        m_services.codes.issue(account->id, AccountCodes::Purpose::PasswordReset, m_services.clock.now());
     if (!code) {
         return ApiResponse::failure("CANNOT_REQUEST_RESET_YET");
     }
@@ -351,7 +354,8 @@ ApiResponse AuthApi::requestEmailVerification(const ApiRequest& request) {
     if (account->emailConfirmed) {
         return ApiResponse::failure("EMAIL_ALREADY_VERIFIED");
     }
-    const auto code = m_services.codes.issue(account->id, AccountCodes::Purpose::Verification, m_services.clock.now());
+    const auto code =
+        m_services.codes.issue(account->id, AccountCodes::Purpose::Verification, m_services.clock.now());
     if (!code) {
         return ApiResponse::failure("CANNOT_REQUEST_VERIFICATION_YET");
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "backend/AuthenticationResponse.hpp"
 #include "server/ApiRequest.hpp"
 #include "server/ApiResponse.hpp"
+
+#include <optional>
+#include <string>
 
 namespace pirrowick::server {
 
@@ -52,8 +52,8 @@ private:
         std::int32_t notifications = 0;
     };
 
-    static ConfigVersions versionsOf(const ApiRequest& request, std::optional<std::int32_t> settings,
-                                     std::optional<std::int32_t> notifications);
+    /// The versions a GET names; a missing or malformed one counts as "none stored".
+    static ConfigVersions versionsOf(const ApiRequest& request);
     void attachConfig(AuthenticationResponse& response, const std::string& gameId, ConfigVersions versions);
     /// Inside the caller's transaction: the session, the game connection and the answer.
     ApiResponse completeSignIn(const ApiRequest& request, std::int64_t accountId, const std::string& gameId,

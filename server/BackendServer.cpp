@@ -1,10 +1,5 @@
 #include "server/BackendServer.hpp"
 
-#include <httplib.h>
-
-#include <fstream>
-#include <stdexcept>
-
 #include "platform/Log.hpp"
 #include "server/ApiRouter.hpp"
 #include "server/AsciiText.hpp"
@@ -16,6 +11,10 @@
 #include "server/ResetPasswordPage.hpp"
 #include "server/UserApi.hpp"
 #include "server/WithdrawApi.hpp"
+
+#include <fstream>
+#include <httplib.h>
+#include <stdexcept>
 
 namespace pirrowick::server {
 namespace {
@@ -53,8 +52,8 @@ std::optional<std::string> sessionCookie(const httplib::Request& request) {
 }
 
 std::string cookieHeader(const std::string& token, long long maxAgeSec) {
-    return std::string(BackendServer::kSessionCookie) + "=" + token + "; Path=/; Max-Age=" + std::to_string(maxAgeSec) +
-           "; HttpOnly; Secure; SameSite=Strict";
+    return std::string(BackendServer::kSessionCookie) + "=" + token +
+           "; Path=/; Max-Age=" + std::to_string(maxAgeSec) + "; HttpOnly; Secure; SameSite=Strict";
 }
 
 void writePortFile(const std::filesystem::path& file, int port) {
@@ -87,21 +86,25 @@ BackendServer::BackendServer(ServerSettings settings, const std::string& passPhr
     m_catalogue->addRoutes(*m_router);
 }
 
-BackendServer::~BackendServer() { stop(); }
+BackendServer::~BackendServer() {
+    stop();
+}
 
 std::string BackendServer::baseUrl() const {
     const bool v6 = m_settings.host.find(':') != std::string::npos;
-    return "https://" + (v6 ? "[" + m_settings.host + "]" : m_settings.host) + ":" + std::to_string(m_port) + "/";
+    return "https://" + (v6 ? "[" + m_settings.host + "]" : m_settings.host) + ":" + std::to_string(m_port) +
+           "/";
 }
 
 void BackendServer::start() {
     if (m_http) {
         throw std::logic_error("the server is already started");
     }
-    auto http = std::make_unique<httplib::SSLServer>(m_settings.certificateFile.c_str(), m_settings.keyFile.c_str());
+    auto http =
+        std::make_unique<httplib::SSLServer>(m_settings.certificateFile.c_str(), m_settings.keyFile.c_str());
     if (!http->is_valid()) {
-        throw std::runtime_error("cannot load the certificate " + m_settings.certificateFile.string() + " and key " +
-                                 m_settings.keyFile.string());
+        throw std::runtime_error("cannot load the certificate " + m_settings.certificateFile.string() +
+                                 " and key " + m_settings.keyFile.string());
     }
     // Without it small answers wait for the peer's delayed acknowledgement (some 40 ms each).
     http->set_tcp_nodelay(true);
@@ -119,8 +122,8 @@ void BackendServer::start() {
         m_port = http->bind_to_port(m_settings.host.c_str(), m_settings.port) ? m_settings.port : -1;
     }
     if (m_port <= 0) {
-        throw std::runtime_error("cannot listen on " + m_settings.host + ":" + std::to_string(m_settings.port) +
-                                 " (is another server running there?)");
+        throw std::runtime_error("cannot listen on " + m_settings.host + ":" +
+                                 std::to_string(m_settings.port) + " (is another server running there?)");
     }
     m_http = std::move(http);
     m_services->publicBaseUrl = baseUrl();
@@ -173,9 +176,9 @@ void BackendServer::handle(const httplib::Request& request, httplib::Response& r
             for (const auto& [key, value] : request.params) {
                 query.emplace(key, value);
             }
-            const ResetPasswordPage::Page page = request.method == "GET"
-                                                     ? m_resetPage->form(query)
-                                                     : m_resetPage->submit(ResetPasswordPage::parseForm(request.body));
+            const ResetPasswordPage::Page page =
+                request.method == "GET" ? m_resetPage->form(query)
+                                        : m_resetPage->submit(ResetPasswordPage::parseForm(request.body));
             status = page.status;
             response.set_header("Cache-Control", "no-store");
             response.set_content(page.html, "text/html; charset=utf-8");
@@ -191,8 +194,8 @@ void BackendServer::handle(const httplib::Request& request, httplib::Response& r
     engine::Log::debug(request.method + " /" + path + " " + std::to_string(status));
 }
 
-void BackendServer::handleApi(const httplib::Request& request, httplib::Response& response, const std::string& path,
-                              int& status) {
+void BackendServer::handleApi(const httplib::Request& request, httplib::Response& response,
+                              const std::string& path, int& status) {
     response.set_header("Cache-Control", "no-store");
     const ApiRouter::Handler* handler = m_router->find(request.method, path);
     ApiResponse answer;
@@ -220,7 +223,8 @@ void BackendServer::handleApi(const httplib::Request& request, httplib::Response
         }
     }
     if (answer.cookie == ApiResponse::Cookie::Set) {
-        const auto maxAge = std::chrono::duration_cast<std::chrono::seconds>(m_settings.sessionLifetime).count();
+        const auto maxAge =
+            std::chrono::duration_cast<std::chrono::seconds>(m_settings.sessionLifetime).count();
         response.set_header("Set-Cookie", cookieHeader(answer.sessionToken, maxAge));
     } else if (answer.cookie == ApiResponse::Cookie::Clear) {
         response.set_header("Set-Cookie", cookieHeader("", 0));

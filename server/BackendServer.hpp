@@ -1,11 +1,11 @@
 #pragma once
 
+#include "server/ServerClock.hpp"
+#include "server/ServerSettings.hpp"
+
 #include <memory>
 #include <string>
 #include <thread>
-
-#include "server/ServerClock.hpp"
-#include "server/ServerSettings.hpp"
 
 namespace httplib {
 class SSLServer;
@@ -69,7 +69,8 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
-    void handleApi(const httplib::Request& request, httplib::Response& response, const std::string& path, int& status);
+    void handleApi(const httplib::Request& request, httplib::Response& response, const std::string& path,
+                   int& status);
 
     ServerSettings m_settings;
     ServerClock m_clock;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "server/ApiRequest.hpp"
+#include "server/ApiResponse.hpp"
+
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "server/ApiRequest.hpp"
-#include "server/ApiResponse.hpp"
 
 namespace pirrowick::server {
 

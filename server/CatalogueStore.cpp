@@ -17,7 +17,8 @@ std::optional<std::string> CatalogueStore::findGame(std::string_view gameId) con
 }
 
 std::vector<GameItem> CatalogueStore::games() const {
-    Statement st = m_db.prepare("SELECT store_id, game_id, name, is_featured FROM games ORDER BY sort_order, game_id");
+    Statement st =
+        m_db.prepare("SELECT store_id, game_id, name, is_featured FROM games ORDER BY sort_order, game_id");
     std::vector<GameItem> out;
     while (st.step()) {
         out.push_back(GameItem{st.text(0), st.text(1), st.text(2), st.integer(3) != 0});
@@ -36,7 +37,8 @@ std::optional<GameSettingsDTO> CatalogueStore::settings(std::string_view gameId)
         dto = engine::Json::deserialize<GameSettingsDTO>(st.text(1));
     } catch (const engine::JsonError& e) {
         // An operator's edit broke the row: the game runs on what it has rather than on zeros.
-        engine::Log::error(std::string("game settings of ") + std::string(gameId) + " are unreadable: " + e.what());
+        engine::Log::error(std::string("game settings of ") + std::string(gameId) +
+                           " are unreadable: " + e.what());
         return std::nullopt;
     }
     dto.Version = static_cast<std::int32_t>(st.integer(0));

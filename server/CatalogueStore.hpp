@@ -1,14 +1,14 @@
 #pragma once
 
+#include "economy/GameSettingsDTO.hpp"
+#include "notifications/NotificationsDataDTO.hpp"
+#include "server/records/GameItem.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "economy/GameSettingsDTO.hpp"
-#include "notifications/NotificationsDataDTO.hpp"
-#include "server/records/GameItem.hpp"
 
 namespace pirrowick::server {
 

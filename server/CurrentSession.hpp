@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "server/Account.hpp"
 #include "server/SessionStore.hpp"
+
+#include <optional>
 
 namespace pirrowick::server {
 

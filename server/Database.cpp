@@ -1,8 +1,7 @@
 #include "server/Database.hpp"
 
-#include <sqlite3.h>
-
 #include <cassert>
+#include <sqlite3.h>
 #include <string>
 
 namespace pirrowick::server {
@@ -43,7 +42,9 @@ Database::Database(const std::filesystem::path& file) {
     }
 }
 
-Database::~Database() { sqlite3_close(m_db); }
+Database::~Database() {
+    sqlite3_close(m_db);
+}
 
 Database::Transaction::Transaction(Database& db) : m_db(db), m_lock(db.m_mutex) {
     m_db.m_owner = std::this_thread::get_id();
@@ -82,8 +83,12 @@ void Database::executeScript(const char* sql) {
     exec(m_db, sql, "running the schema");
 }
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int Database::changes() const { return sqlite3_changes(m_db); }
+int Database::changes() const {
+    return sqlite3_changes(m_db);
+}
 
 } // namespace pirrowick::server

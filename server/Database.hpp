@@ -1,13 +1,13 @@
 #pragma once
 
+#include "server/DatabaseError.hpp"
+#include "server/Statement.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <thread>
-
-#include "server/DatabaseError.hpp"
-#include "server/Statement.hpp"
 
 struct sqlite3;
 

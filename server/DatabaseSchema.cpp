@@ -1,9 +1,9 @@
 #include "server/DatabaseSchema.hpp"
 
-#include <string>
-
 #include "server/Database.hpp"
 #include "server/SeedData.hpp"
+
+#include <string>
 
 namespace pirrowick::server {
 namespace {
@@ -134,8 +134,8 @@ void DatabaseSchema::prepare(Database& db) {
         return;
     }
     if (current != 0) {
-        throw DatabaseError("the database has schema version " + std::to_string(current) + ", this server knows " +
-                                std::to_string(kVersion),
+        throw DatabaseError("the database has schema version " + std::to_string(current) +
+                                ", this server knows " + std::to_string(kVersion),
                             0);
     }
     db.executeScript(kSchema);

@@ -1,14 +1,13 @@
 #include "server/DevelopmentProviderToken.hpp"
 
+#include "platform/types/Json.hpp"
+#include "server/Base64Url.hpp"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-
 #include <stdexcept>
 #include <tuple>
-
-#include "platform/types/Json.hpp"
-#include "server/Base64Url.hpp"
 
 namespace pirrowick::server {
 namespace {
@@ -38,8 +37,9 @@ struct Payload {
 std::string hmacSha256(std::string_view key, std::string_view message) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-             message.size(), out, &length) == nullptr) {
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), out,
+             &length) == nullptr) {
         throw std::runtime_error("HMAC-SHA256 failed");
     }
     return std::string(reinterpret_cast<const char*>(out), length);
@@ -65,13 +65,15 @@ std::string DevelopmentProviderToken::mac(std::string_view provider, std::string
     return Base64Url::encode(hmacSha256(m_key, message));
 }
 
-std::string DevelopmentProviderToken::make(const ProviderIdentity& identity, std::int64_t expiresAtUnixSec) const {
+std::string DevelopmentProviderToken::make(const ProviderIdentity& identity,
+                                           std::int64_t expiresAtUnixSec) const {
     Payload p{identity.subject, identity.email, identity.firstName, identity.lastName, expiresAtUnixSec};
     const std::string payload = Base64Url::encode(engine::Json::serialize(p));
     return payload + "." + mac(identity.provider, payload);
 }
 
-std::optional<ProviderIdentity> DevelopmentProviderToken::verify(std::string_view provider, std::string_view token,
+std::optional<ProviderIdentity> DevelopmentProviderToken::verify(std::string_view provider,
+                                                                 std::string_view token,
                                                                  engine::DateTime now) const {
     if (token.size() > kMaxTokenLength) {
         return std::nullopt;
@@ -83,7 +85,8 @@ std::optional<ProviderIdentity> DevelopmentProviderToken::verify(std::string_vie
     const std::string_view payloadText = token.substr(0, dot);
     const std::string expected = mac(provider, payloadText);
     const std::string_view given = token.substr(dot + 1);
-    if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
+    if (given.size() != expected.size() ||
+        CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
         return std::nullopt;
     }
     const auto bytes = Base64Url::decode(payloadText);

@@ -1,9 +1,9 @@
 #include "server/Envelope.hpp"
 
-#include <stdexcept>
-
 #include "backend/StringCipher.hpp"
 #include "platform/types/JsonValue.hpp"
+
+#include <stdexcept>
 
 namespace pirrowick::server {
 
@@ -31,7 +31,8 @@ std::optional<std::string> Envelope::open(std::string_view body) const {
 
 std::string Envelope::seal(std::string_view recordText) const {
     engine::JsonValue envelope = engine::JsonValue::object();
-    envelope.members().push_back({"data", engine::JsonValue::string(StringCipher::Encrypt(recordText, m_passPhrase))});
+    envelope.members().push_back(
+        {"data", engine::JsonValue::string(StringCipher::Encrypt(recordText, m_passPhrase))});
     return envelope.dump();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "economy/GameUserData.hpp"
 #include "platform/types/DateTime.hpp"
+
+#include <cstdint>
 
 namespace pirrowick::server {
 

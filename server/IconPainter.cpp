@@ -1,11 +1,11 @@
 #include "server/IconPainter.hpp"
 
+#include "server/PngEncoder.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "server/PngEncoder.hpp"
 
 namespace pirrowick::server {
 namespace {
@@ -72,7 +72,8 @@ std::string IconPainter::paint(std::string_view gameId) {
     const double hue = static_cast<double>(h % 360);
     const Rgb top = fromHue(hue, 0.55, 0.95);
     const Rgb bottom = fromHue(hue + 20, 0.75, 0.65);
-    const Rgb rings[3] = {fromHue(hue + 180, 0.8, 0.95), fromHue(hue + 120, 0.8, 0.95), fromHue(hue + 240, 0.8, 0.95)};
+    const Rgb rings[3] = {fromHue(hue + 180, 0.8, 0.95), fromHue(hue + 120, 0.8, 0.95),
+                          fromHue(hue + 240, 0.8, 0.95)};
     const Rgb pole{0.95, 0.93, 0.88};
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4);
@@ -81,7 +82,8 @@ std::string IconPainter::paint(std::string_view gameId) {
             const double px = x + 0.5;
             const double py = y + 0.5;
             const double t = py / kSize;
-            Rgb c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
+            Rgb c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                  top.b + (bottom.b - top.b) * t};
             blend(c, pole, roundedBox(px, py, 64, 62, 4, 40, 4));
             for (int i = 0; i < 3; ++i) {
                 const double cy = 92 - i * 20;

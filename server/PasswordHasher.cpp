@@ -1,15 +1,14 @@
 #include "server/PasswordHasher.hpp"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "server/Base64Url.hpp"
+#include "server/SecureRandom.hpp"
 
 #include <charconv>
 #include <cstdint>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <stdexcept>
 #include <vector>
-
-#include "server/Base64Url.hpp"
-#include "server/SecureRandom.hpp"
 
 namespace pirrowick::server {
 namespace {
@@ -27,8 +26,9 @@ bool derive(std::string_view password, const std::vector<std::uint8_t>& salt, in
     // scrypt needs 128 * r * N bytes (plus a little); allow twice that.
     const std::uint64_t maxMem = 2 * 128 * static_cast<std::uint64_t>(r) * n * static_cast<std::uint64_t>(p) +
                                  (std::uint64_t{1} << 20);
-    return EVP_PBE_scrypt(password.data(), password.size(), salt.data(), salt.size(), n, static_cast<std::uint64_t>(r),
-                          static_cast<std::uint64_t>(p), maxMem, out, outLength) == 1;
+    return EVP_PBE_scrypt(password.data(), password.size(), salt.data(), salt.size(), n,
+                          static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(p), maxMem, out,
+                          outLength) == 1;
 }
 
 bool parseInt(std::string_view text, int& value) {
@@ -41,7 +41,8 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) {
             return parts;
         }

@@ -1,13 +1,13 @@
 #include "server/PointsLedger.hpp"
 
-#include <algorithm>
-
 #include "platform/Log.hpp"
 #include "platform/types/Guid.hpp"
 #include "server/AccountStore.hpp"
 #include "server/AsciiText.hpp"
 #include "server/CatalogueStore.hpp"
 #include "server/Database.hpp"
+
+#include <algorithm>
 
 namespace pirrowick::server {
 namespace {
@@ -51,7 +51,8 @@ PointsLedger::Outcome PointsLedger::take(const Account& account, const PointsSyn
     const std::string syncGuid = guid->toString();
 
     // What this batch has already brought, if it was taken before.
-    Statement seen = m_db.prepare("SELECT user_id, points, survey_points, credited FROM point_batches WHERE sync_guid = ?1");
+    Statement seen = m_db.prepare(
+        "SELECT user_id, points, survey_points, credited FROM point_batches WHERE sync_guid = ?1");
     seen.bind(1, syncGuid);
     const bool taken = seen.step();
     if (taken && (seen.integer(0) != account.id || kind == Kind::Registration)) {
@@ -73,7 +74,8 @@ PointsLedger::Outcome PointsLedger::take(const Account& account, const PointsSyn
     const std::int64_t points = std::min<std::int64_t>(in.Points, std::max<std::int64_t>(pointsCap, 0));
     const std::int64_t survey = std::min<std::int64_t>(in.SurveyPoints, std::max<std::int64_t>(surveyCap, 0));
     if (points < in.Points || survey < in.SurveyPoints) {
-        engine::Log::warning(std::string("points ") + kindName(static_cast<int>(kind)) + " above the cap was cut");
+        engine::Log::warning(std::string("points ") + kindName(static_cast<int>(kind)) +
+                             " above the cap was cut");
     }
 
     if (m_accounts.connectGame(account.id, *gameId, now) > 0) {
@@ -104,11 +106,13 @@ PointsLedger::Outcome PointsLedger::take(const Account& account, const PointsSyn
         credit = points + survey;
         const std::int32_t nextHeight = progress.pointsHeight + 1;
         const bool fromAd = points > 0 && in.AdsProvider && !in.AdsProvider->empty();
-        if (kind == Kind::Registration && fromAd && m_doubleBonusEvery > 0 && nextHeight % m_doubleBonusEvery == 0) {
+        if (kind == Kind::Registration && fromAd && m_doubleBonusEvery > 0 &&
+            nextHeight % m_doubleBonusEvery == 0) {
             credit += points;
             doubled = true;
         }
-        m_db.prepare("INSERT INTO point_batches (sync_guid, user_id, game_id, kind, points, survey_points, credited, "
+        m_db.prepare("INSERT INTO point_batches (sync_guid, user_id, game_id, kind, points, survey_points, "
+                     "credited, "
                      "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)")
             .bind(1, syncGuid)
             .bind(2, account.id)

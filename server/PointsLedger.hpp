@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "economy/GameUserData.hpp"
 #include "economy/PointsSyncDTO.hpp"
 #include "platform/types/DateTime.hpp"
 #include "server/Account.hpp"
+
+#include <optional>
+#include <string>
 
 namespace pirrowick::server {
 

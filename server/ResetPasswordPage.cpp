@@ -39,8 +39,8 @@ std::string escapeQuery(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -69,7 +69,8 @@ std::string unescape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -104,7 +105,8 @@ std::map<std::string, std::string> ResetPasswordPage::parseForm(std::string_view
         const std::string_view pair = body.substr(start, end - start);
         const std::size_t eq = pair.find('=');
         if (!pair.empty()) {
-            out.emplace(unescape(pair.substr(0, eq)), eq == std::string_view::npos ? "" : unescape(pair.substr(eq + 1)));
+            out.emplace(unescape(pair.substr(0, eq)),
+                        eq == std::string_view::npos ? "" : unescape(pair.substr(eq + 1)));
         }
         start = end + 1;
     }
@@ -115,13 +117,15 @@ ResetPasswordPage::Page ResetPasswordPage::form(const std::map<std::string, std:
     const std::string email = valueOf(query, "email");
     const std::string code = valueOf(query, "code");
     if (email.empty() || code.empty()) {
-        return {400, page("Reset your password", "<p>This link is incomplete. Request a new one from the game.</p>")};
+        return {400, page("Reset your password",
+                          "<p>This link is incomplete. Request a new one from the game.</p>")};
     }
     return {200, page("Reset your password",
                       "<p>Choose a new password for " + escapeHtml(email) +
                           " (at least 10 characters).</p><form method=\"post\" action=\"reset-password\">"
-                          "<input type=\"hidden\" name=\"email\" value=\"" + escapeHtml(email) +
-                          "\"><input type=\"hidden\" name=\"code\" value=\"" + escapeHtml(code) +
+                          "<input type=\"hidden\" name=\"email\" value=\"" +
+                          escapeHtml(email) + "\"><input type=\"hidden\" name=\"code\" value=\"" +
+                          escapeHtml(code) +
                           "\"><p><label>New password <input type=\"password\" name=\"password\"></label></p>"
                           "<p><label>Repeat it <input type=\"password\" name=\"repeat\"></label></p>"
                           "<p><button type=\"submit\">Set the password</button></p></form>")};
@@ -132,7 +136,8 @@ ResetPasswordPage::Page ResetPasswordPage::submit(const std::map<std::string, st
     const std::string code = valueOf(fields, "code");
     const std::string password = valueOf(fields, "password");
     if (password != valueOf(fields, "repeat")) {
-        return {400, page("Reset your password", "<p>The two passwords differ. Go back and type them again.</p>")};
+        return {400,
+                page("Reset your password", "<p>The two passwords differ. Go back and type them again.</p>")};
     }
     if (!StringUtils::isValidPassword(password) || password.size() > kMaxPasswordBytes) {
         return {400, page("Reset your password", "<p>The password must have at least 10 characters.</p>")};

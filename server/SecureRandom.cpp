@@ -1,10 +1,9 @@
 #include "server/SecureRandom.hpp"
 
-#include <openssl/rand.h>
-
-#include <stdexcept>
-
 #include "server/Base64Url.hpp"
+
+#include <openssl/rand.h>
+#include <stdexcept>
 
 namespace pirrowick::server {
 
@@ -16,7 +15,9 @@ std::vector<std::uint8_t> SecureRandom::bytes(std::size_t count) {
     return out;
 }
 
-std::string SecureRandom::token(std::size_t byteCount) { return Base64Url::encode(bytes(byteCount)); }
+std::string SecureRandom::token(std::size_t byteCount) {
+    return Base64Url::encode(bytes(byteCount));
+}
 
 std::string SecureRandom::digits(std::size_t count) {
     std::string out;

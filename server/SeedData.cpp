@@ -1,12 +1,12 @@
 #include "server/SeedData.hpp"
 
-#include <string>
-#include <vector>
-
 #include "economy/GameSettingsDTO.hpp"
 #include "platform/types/DateTime.hpp"
 #include "platform/types/Json.hpp"
 #include "server/Database.hpp"
+
+#include <string>
+#include <vector>
 
 namespace pirrowick::server {
 namespace {
@@ -39,11 +39,12 @@ struct SeedNotification {
 };
 
 const SeedNotification kNotifications[] = {
-    {1, 0, "Welcome to Pirrowick", "Sort the rings, earn points and cash them out once you reach the minimum.", 2024,
-     1, 15},
+    {1, 0, "Welcome to Pirrowick",
+     "Sort the rings, earn points and cash them out once you reach the minimum.", 2024, 1, 15},
     {2, 2, "Weekend event", "Every fifth ad you watch this weekend may pay double points.", 2024, 2, 2},
-    {3, 1, "Local server", "You are playing against the local development server: points and cash-outs are for testing.",
-     2024, 3, 1},
+    {3, 1, "Local server",
+     "You are playing against the local development server: points and cash-outs are for testing.", 2024, 3,
+     1},
 };
 
 GameSettingsDTO defaultSettings(const char* gameId) {
@@ -74,7 +75,8 @@ GameSettingsDTO defaultSettings(const char* gameId) {
 void SeedData::apply(Database& db) {
     int order = 0;
     for (const SeedGame& g : kGames) {
-        db.prepare("INSERT INTO games (game_id, store_id, name, is_featured, sort_order) VALUES (?1, ?2, ?3, ?4, ?5)")
+        db.prepare("INSERT INTO games (game_id, store_id, name, is_featured, sort_order) VALUES (?1, ?2, ?3, "
+                   "?4, ?5)")
             .bind(1, g.id)
             .bind(2, g.storeId)
             .bind(3, g.name)
@@ -104,7 +106,8 @@ void SeedData::apply(Database& db) {
             .run();
     }
     // Reference rates for development; an operator replaces them.
-    const std::pair<const char*, const char*> rates[] = {{"USD", "1"}, {"USDT", "1"}, {"ETH", "2500"}, {"BTC", "60000"}};
+    const std::pair<const char*, const char*> rates[] = {
+        {"USD", "1"}, {"USDT", "1"}, {"ETH", "2500"}, {"BTC", "60000"}};
     for (const auto& [currency, rate] : rates) {
         db.prepare("INSERT INTO exchange_rates (currency, usd_per_unit) VALUES (?1, ?2)")
             .bind(1, currency)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/types/DateTime.hpp"
+
 #include <chrono>
 #include <mutex>
 #include <optional>
-
-#include "platform/types/DateTime.hpp"
 
 namespace pirrowick::server {
 

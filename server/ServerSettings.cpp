@@ -1,9 +1,9 @@
 #include "server/ServerSettings.hpp"
 
+#include "server/PasswordHasher.hpp"
+
 #include <charconv>
 #include <stdexcept>
-
-#include "server/PasswordHasher.hpp"
 
 namespace pirrowick::server {
 namespace {
@@ -33,8 +33,9 @@ ServerSettings ServerSettings::fromArguments(const std::vector<std::string>& arg
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            throw std::invalid_argument(option.rfind("--", 0) == 0 ? option + " needs a value"
-                                                                    : "unexpected argument \"" + option + "\"");
+            throw std::invalid_argument(option.rfind("--", 0) == 0
+                                            ? option + " needs a value"
+                                            : "unexpected argument \"" + option + "\"");
         }
         const std::string& value = arguments[++i];
         if (option == "--host") {
@@ -52,7 +53,8 @@ ServerSettings ServerSettings::fromArguments(const std::vector<std::string>& arg
         } else if (option == "--port-file") {
             s.portFile = std::filesystem::path(value);
         } else if (option == "--password-cost") {
-            s.passwordHashLog2N = static_cast<int>(number(option, value, PasswordHasher::kMinLog2N, PasswordHasher::kMaxLog2N));
+            s.passwordHashLog2N =
+                static_cast<int>(number(option, value, PasswordHasher::kMinLog2N, PasswordHasher::kMaxLog2N));
         } else if (option == "--min-withdraw-points") {
             s.minimumWithdrawPoints = static_cast<int>(number(option, value, 1, 2'000'000'000));
         } else if (option == "--settle-withdraws-after") {
@@ -66,8 +68,9 @@ ServerSettings ServerSettings::fromArguments(const std::vector<std::string>& arg
     if (s.host.empty()) {
         throw std::invalid_argument("--host must not be empty");
     }
-    for (const auto& [name, path] : {std::pair{"--cert", &s.certificateFile}, std::pair{"--key", &s.keyFile},
-                                     std::pair{"--database", &s.databaseFile}, std::pair{"--secrets", &s.secretsFile}}) {
+    for (const auto& [name, path] :
+         {std::pair{"--cert", &s.certificateFile}, std::pair{"--key", &s.keyFile},
+          std::pair{"--database", &s.databaseFile}, std::pair{"--secrets", &s.secretsFile}}) {
         if (path->empty()) {
             throw std::invalid_argument(std::string(name) + " is required");
         }

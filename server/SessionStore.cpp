@@ -16,7 +16,8 @@ constexpr std::size_t kMaxTokenLength = 128;
 std::string SessionStore::create(std::int64_t userId, std::string_view gameId, engine::DateTime now) {
     const std::string token = SecureRandom::token(kTokenBytes);
     m_db.prepare("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now.ticks()).run();
-    m_db.prepare("INSERT INTO sessions (token_hash, user_id, game_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+    m_db.prepare("INSERT INTO sessions (token_hash, user_id, game_id, created_at, expires_at) VALUES (?1, "
+                 "?2, ?3, ?4, ?5)")
         .bind(1, Sha256::hex(token))
         .bind(2, userId)
         .bind(3, gameId)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/types/DateTime.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/types/DateTime.hpp"
 
 namespace pirrowick::server {
 

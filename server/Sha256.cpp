@@ -1,7 +1,6 @@
 #include "server/Sha256.hpp"
 
 #include <openssl/evp.h>
-
 #include <stdexcept>
 
 namespace pirrowick::server {

@@ -1,10 +1,9 @@
 #include "server/Statement.hpp"
 
-#include <sqlite3.h>
-
-#include <string>
-
 #include "server/DatabaseError.hpp"
+
+#include <sqlite3.h>
+#include <string>
 
 namespace pirrowick::server {
 
@@ -26,11 +25,14 @@ Statement::~Statement() {
     }
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+    other.m_stmt = nullptr;
+}
 
 void Statement::check(int rc, const char* what) const {
     if (rc != SQLITE_OK) {
-        throw DatabaseError(std::string(what) + " failed: " + sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+        throw DatabaseError(std::string(what) + " failed: " + sqlite3_errmsg(m_db),
+                            sqlite3_extended_errcode(m_db));
     }
 }
 
@@ -62,7 +64,8 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) {
         return false;
     }
-    throw DatabaseError(std::string("statement failed: ") + sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+    throw DatabaseError(std::string("statement failed: ") + sqlite3_errmsg(m_db),
+                        sqlite3_extended_errcode(m_db));
 }
 
 void Statement::run() {
@@ -70,9 +73,13 @@ void Statement::run() {
     }
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 std::string Statement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

@@ -17,10 +17,11 @@ namespace {
 constexpr int kBadRequest = 400;
 constexpr int kUnauthorized = 401;
 
-ApiResponse notSignedIn() { return ApiResponse::failure("USER_NOT_SIGNED_IN", kUnauthorized); }
+ApiResponse notSignedIn() {
+    return ApiResponse::failure("USER_NOT_SIGNED_IN", kUnauthorized);
+}
 
-template <class Record>
-std::optional<Record> parse(const std::string& text) {
+template <class Record> std::optional<Record> parse(const std::string& text) {
     try {
         return engine::Json::deserialize<Record>(text);
     } catch (const engine::JsonError&) {
@@ -33,9 +34,12 @@ std::optional<Record> parse(const std::string& text) {
 void UserApi::addRoutes(ApiRouter& router) {
     router.add("POST", "api/user/setUsername", [this](const ApiRequest& r) { return setUsername(r); });
     router.add("POST", "api/user/setReferral", [this](const ApiRequest& r) { return setReferral(r); });
-    router.add("GET", "api/user/refreshConnectedGames", [this](const ApiRequest& r) { return refreshConnectedGames(r); });
-    router.add("POST", "api/user/RegisterPoints", [this](const ApiRequest& r) { return registerPoints(r, false); });
-    router.add("POST", "api/user/SyncOfflinePoints", [this](const ApiRequest& r) { return registerPoints(r, true); });
+    router.add("GET", "api/user/refreshConnectedGames",
+               [this](const ApiRequest& r) { return refreshConnectedGames(r); });
+    router.add("POST", "api/user/RegisterPoints",
+               [this](const ApiRequest& r) { return registerPoints(r, false); });
+    router.add("POST", "api/user/SyncOfflinePoints",
+               [this](const ApiRequest& r) { return registerPoints(r, true); });
     router.add("POST", "api/user/deleteAccount", [this](const ApiRequest& r) { return deleteAccount(r); });
 }
 
@@ -121,8 +125,9 @@ ApiResponse UserApi::registerPoints(const ApiRequest& request, bool isSync) {
         return ApiResponse::failure("INVALID_REQUEST", kBadRequest);
     }
     const engine::DateTime now = m_services.clock.now();
-    const PointsLedger::Outcome outcome = isSync ? m_services.ledger.syncBatch(current->account, *points, now)
-                                                 : m_services.ledger.registerPoints(current->account, *points, now);
+    const PointsLedger::Outcome outcome =
+        isSync ? m_services.ledger.syncBatch(current->account, *points, now)
+               : m_services.ledger.registerPoints(current->account, *points, now);
     if (outcome.error) {
         tx.commit(); // a due energy refill found on the way stays applied
         return ApiResponse::failure(*outcome.error);

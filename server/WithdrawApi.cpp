@@ -13,11 +13,16 @@ constexpr int kUnauthorized = 401;
 } // namespace
 
 void WithdrawApi::addRoutes(ApiRouter& router) {
-    router.add("POST", "api/withdraw/requestWithdraw", [this](const ApiRequest& r) { return requestWithdraw(r); });
-    router.add("GET", "api/withdraw/getWithdrawPriceQuotes", [this](const ApiRequest& r) { return priceQuotes(r); });
-    router.add("GET", "api/withdraw/getUserPendingWithdraw", [this](const ApiRequest& r) { return pendingWithdraw(r); });
-    router.add("GET", "api/withdraw/getWithdrawHistory", [this](const ApiRequest& r) { return history(r, true); });
-    router.add("GET", "api/withdraw/getWithdrawHistoryCount", [this](const ApiRequest& r) { return history(r, false); });
+    router.add("POST", "api/withdraw/requestWithdraw",
+               [this](const ApiRequest& r) { return requestWithdraw(r); });
+    router.add("GET", "api/withdraw/getWithdrawPriceQuotes",
+               [this](const ApiRequest& r) { return priceQuotes(r); });
+    router.add("GET", "api/withdraw/getUserPendingWithdraw",
+               [this](const ApiRequest& r) { return pendingWithdraw(r); });
+    router.add("GET", "api/withdraw/getWithdrawHistory",
+               [this](const ApiRequest& r) { return history(r, true); });
+    router.add("GET", "api/withdraw/getWithdrawHistoryCount",
+               [this](const ApiRequest& r) { return history(r, false); });
 }
 
 ApiResponse WithdrawApi::requestWithdraw(const ApiRequest& request) {
@@ -34,8 +39,8 @@ ApiResponse WithdrawApi::requestWithdraw(const ApiRequest& request) {
     if (!data) {
         return ApiResponse::failure("INVALID_REQUEST", kBadRequest);
     }
-    const RequestWithdrawResponse response =
-        m_services.withdraws.request(current->account, current->session.gameId, *data, m_services.clock.now());
+    const RequestWithdrawResponse response = m_services.withdraws.request(
+        current->account, current->session.gameId, *data, m_services.clock.now());
     tx.commit();
     return ApiResponse::of(response);
 }
@@ -58,7 +63,8 @@ ApiResponse WithdrawApi::pendingWithdraw(const ApiRequest& request) {
     if (!current) {
         return ApiResponse::failure("USER_NOT_SIGNED_IN", kUnauthorized);
     }
-    const PendingWithdrawResponse response = m_services.withdraws.pending(current->account, m_services.clock.now());
+    const PendingWithdrawResponse response =
+        m_services.withdraws.pending(current->account, m_services.clock.now());
     tx.commit();
     return ApiResponse::of(response);
 }

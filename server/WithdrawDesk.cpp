@@ -1,10 +1,5 @@
 #include "server/WithdrawDesk.hpp"
 
-#include <cstdio>
-#include <limits>
-#include <map>
-#include <optional>
-
 #include "economy/StringUtils.hpp"
 #include "platform/Log.hpp"
 #include "server/AccountStore.hpp"
@@ -13,6 +8,11 @@
 #include "server/SecureRandom.hpp"
 #include "server/records/Currency.hpp"
 #include "server/records/WithdrawType.hpp"
+
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
 
 namespace pirrowick::server {
 namespace {
@@ -52,7 +52,9 @@ Decimal floorTo(const Decimal& x, int decimals) {
     return (x * scale).truncate() / scale;
 }
 
-std::optional<Decimal> readDecimal(const std::string& text) { return Decimal::tryParse(text); }
+std::optional<Decimal> readDecimal(const std::string& text) {
+    return Decimal::tryParse(text);
+}
 
 bool pairs(WithdrawType type, Currency currency) {
     switch (type) {
@@ -147,15 +149,18 @@ void WithdrawDesk::settleDue(engine::DateTime now) {
     if (m_rules.settleAfter.count() <= 0) {
         return;
     }
-    Statement due = m_db.prepare("SELECT id, withdraw_type FROM withdraws WHERE status = 'pending' AND requested_at <= ?1");
+    Statement due = m_db.prepare(
+        "SELECT id, withdraw_type FROM withdraws WHERE status = 'pending' AND requested_at <= ?1");
     due.bind(1, (now - m_rules.settleAfter).ticks());
     std::vector<std::pair<std::int64_t, std::string>> ids;
     while (due.step()) {
         ids.emplace_back(due.integer(0), due.text(1));
     }
     for (const auto& [id, type] : ids) {
-        const std::string tx = type == "Blockchain" ? "0x" + SecureRandom::hex(32) : "DEV-" + SecureRandom::hex(8);
-        m_db.prepare("UPDATE withdraws SET status = 'paid', transaction_id = ?1, finished_at = ?2 WHERE id = ?3")
+        const std::string tx =
+            type == "Blockchain" ? "0x" + SecureRandom::hex(32) : "DEV-" + SecureRandom::hex(8);
+        m_db.prepare(
+                "UPDATE withdraws SET status = 'paid', transaction_id = ?1, finished_at = ?2 WHERE id = ?3")
             .bind(1, tx)
             .bind(2, now.ticks())
             .bind(3, id)
@@ -164,7 +169,8 @@ void WithdrawDesk::settleDue(engine::DateTime now) {
     }
 }
 
-WithdrawPriceResponse WithdrawDesk::quotes(const Account& account, const std::string& gameId, engine::DateTime) {
+WithdrawPriceResponse WithdrawDesk::quotes(const Account& account, const std::string& gameId,
+                                           engine::DateTime) {
     const Quote q = Pricing(m_db).quote(account.gamePoints, pointsPerUsd(m_catalogue, gameId));
     WithdrawPriceResponse r;
     r.Succeeded = true;
@@ -180,9 +186,9 @@ WithdrawPriceResponse WithdrawDesk::quotes(const Account& account, const std::st
 
 PendingWithdrawResponse WithdrawDesk::pending(const Account& account, engine::DateTime now) {
     settleDue(now);
-    Statement st = m_db.prepare(
-        "SELECT credits, withdraw_type, destination, transaction_id, requested_at, currency, cost_usd FROM withdraws "
-        "WHERE user_id = ?1 AND status = 'pending' ORDER BY id DESC LIMIT 1");
+    Statement st = m_db.prepare("SELECT credits, withdraw_type, destination, transaction_id, requested_at, "
+                                "currency, cost_usd FROM withdraws "
+                                "WHERE user_id = ?1 AND status = 'pending' ORDER BY id DESC LIMIT 1");
     st.bind(1, account.id);
     PendingWithdrawResponse r;
     if (!st.step()) {
@@ -206,9 +212,10 @@ WithdrawHistoryResponse WithdrawDesk::history(const Account& account, bool withL
     settleDue(now);
     WithdrawHistoryResponse r;
     r.Succeeded = true;
-    Statement st = m_db.prepare(
-        "SELECT credits, withdraw_type, status, destination, transaction_id, COALESCE(finished_at, requested_at), "
-        "currency, cost_usd, payout FROM withdraws WHERE user_id = ?1 AND status <> 'pending' ORDER BY id DESC");
+    Statement st = m_db.prepare("SELECT credits, withdraw_type, status, destination, transaction_id, "
+                                "COALESCE(finished_at, requested_at), "
+                                "currency, cost_usd, payout FROM withdraws WHERE user_id = ?1 AND status <> "
+                                "'pending' ORDER BY id DESC");
     st.bind(1, account.id);
     std::vector<WithdrawData> list;
     while (st.step()) {
@@ -256,7 +263,8 @@ RequestWithdrawResponse WithdrawDesk::request(const Account& account, const std:
     if (sameWallet.step()) {
         return fail("WITHDRAW.ERROR.ALREADYTOTHATWALLET");
     }
-    Statement ownPending = m_db.prepare("SELECT 1 FROM withdraws WHERE user_id = ?1 AND status = 'pending' LIMIT 1");
+    Statement ownPending =
+        m_db.prepare("SELECT 1 FROM withdraws WHERE user_id = ?1 AND status = 'pending' LIMIT 1");
     ownPending.bind(1, account.id);
     if (ownPending.step()) {
         return fail("WITHDRAW.ERROR.PENDINGEXISTS");
@@ -289,7 +297,8 @@ RequestWithdrawResponse WithdrawDesk::request(const Account& account, const std:
         return fail("WITHDRAW.ERROR.METHODUNAVAILABLE");
     }
     const Decimal fee = pricing.method(*type).feeUsd;
-    m_db.prepare("INSERT INTO withdraws (user_id, credits, withdraw_type, currency, destination, payout, cost_usd, "
+    m_db.prepare("INSERT INTO withdraws (user_id, credits, withdraw_type, currency, destination, payout, "
+                 "cost_usd, "
                  "status, requested_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'pending', ?8)")
         .bind(1, account.id)
         .bind(2, account.gamePoints)

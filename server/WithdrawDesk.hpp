@@ -1,8 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <string>
-
 #include "platform/types/DateTime.hpp"
 #include "server/Account.hpp"
 #include "server/records/PendingWithdrawResponse.hpp"
@@ -10,6 +7,9 @@
 #include "server/records/RequestWithdrawResponse.hpp"
 #include "server/records/WithdrawHistoryResponse.hpp"
 #include "server/records/WithdrawPriceResponse.hpp"
+
+#include <chrono>
+#include <string>
 
 namespace pirrowick::server {
 

@@ -1,4 +1,10 @@
 // pirrowick-server: the reference back-end for local play and the integration tests.
+#include "backend/Secrets.hpp"
+#include "platform/Log.hpp"
+#include "server/BackendServer.hpp"
+#include "server/DevelopmentProviderToken.hpp"
+#include "server/ServerSettings.hpp"
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -7,12 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "backend/Secrets.hpp"
-#include "platform/Log.hpp"
-#include "server/BackendServer.hpp"
-#include "server/DevelopmentProviderToken.hpp"
-#include "server/ServerSettings.hpp"
 
 namespace {
 
@@ -31,14 +31,15 @@ int makeDevToken(const std::vector<std::string>& args) {
         }
     }
     if (secrets.empty() || rest.size() != 3 || (rest[0] != "google" && rest[0] != "facebook")) {
-        std::cerr << "usage: pirrowick-server --make-dev-token google|facebook ACCOUNT_ID EMAIL --secrets FILE\n"
-                     "       (an empty EMAIL makes a token without an email address)\n";
+        std::cerr
+            << "usage: pirrowick-server --make-dev-token google|facebook ACCOUNT_ID EMAIL --secrets FILE\n"
+               "       (an empty EMAIL makes a token without an email address)\n";
         return 2;
     }
     const Secrets s = Secrets::load(secrets);
     const DevelopmentProviderToken tokens(DevelopmentProviderToken::keyFromPassPhrase(s.cipherPassPhrase));
-    ProviderIdentity id{rest[0], rest[1], rest[2].empty() ? std::nullopt : std::optional(rest[2]), std::nullopt,
-                        std::nullopt};
+    ProviderIdentity id{rest[0], rest[1], rest[2].empty() ? std::nullopt : std::optional(rest[2]),
+                        std::nullopt, std::nullopt};
     std::cout << tokens.make(id) << "\n";
     return 0;
 }

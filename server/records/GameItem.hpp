@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+
 #include <optional>
 #include <string>
 #include <tuple>
-
-#include "platform/types/Json.hpp"
 
 namespace pirrowick::server {
 
@@ -21,7 +21,8 @@ struct GameItem {
     static constexpr auto jsonMembers() {
         using engine::JsonMember;
         return std::tuple{JsonMember{"StoreId", &GameItem::StoreId}, JsonMember{"GameId", &GameItem::GameId},
-                          JsonMember{"GameName", &GameItem::GameName}, JsonMember{"isFeatured", &GameItem::isFeatured}};
+                          JsonMember{"GameName", &GameItem::GameName},
+                          JsonMember{"isFeatured", &GameItem::isFeatured}};
     }
 };
 

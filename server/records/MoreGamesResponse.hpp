@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+#include "server/records/GameItem.hpp"
+
 #include <optional>
 #include <tuple>
 #include <vector>
-
-#include "platform/types/Json.hpp"
-#include "server/records/GameItem.hpp"
 
 namespace pirrowick::server {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <tuple>
-
 #include "platform/types/Json.hpp"
 #include "server/records/WithdrawPendingDTO.hpp"
+
+#include <optional>
+#include <tuple>
 
 namespace pirrowick::server {
 

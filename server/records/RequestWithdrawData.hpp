@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+
 #include <optional>
 #include <string>
 #include <tuple>
-
-#include "platform/types/Json.hpp"
 
 namespace pirrowick::server {
 

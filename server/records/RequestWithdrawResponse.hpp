@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+#include "server/records/WithdrawPendingDTO.hpp"
+
 #include <optional>
 #include <string>
 #include <tuple>
-
-#include "platform/types/Json.hpp"
-#include "server/records/WithdrawPendingDTO.hpp"
 
 namespace pirrowick::server {
 

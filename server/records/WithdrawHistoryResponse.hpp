@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+#include "server/records/WithdrawData.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <tuple>
 #include <vector>
-
-#include "platform/types/Json.hpp"
-#include "server/records/WithdrawData.hpp"
 
 namespace pirrowick::server {
 

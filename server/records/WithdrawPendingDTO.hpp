@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
-
-#include "platform/types/Json.hpp"
 
 namespace pirrowick::server {
 

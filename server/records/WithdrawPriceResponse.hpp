@@ -1,8 +1,8 @@
 #pragma once
 
-#include <tuple>
-
 #include "platform/types/Json.hpp"
+
+#include <tuple>
 
 namespace pirrowick::server {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/types/Json.hpp"
+
 #include <array>
 #include <optional>
 #include <string_view>
-
-#include "platform/types/Json.hpp"
 
 namespace pirrowick::server {
 

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ServerFixture.hpp"
 #include "economy/GameSettings.hpp"
 #include "notifications/GameNotificationManager.hpp"
@@ -9,6 +5,9 @@
 #include "platform/types/Base64.hpp"
 #include "server/Database.hpp"
 #include "support/Pump.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace pirrowick::testing {
 namespace {
@@ -30,7 +29,9 @@ std::string loggedValue(const LogCapture& log, const std::string& what) {
     return found;
 }
 
-std::string recordOf(const Answer& a) { return a.record.value_or(""); }
+std::string recordOf(const Answer& a) {
+    return a.record.value_or("");
+}
 
 AuthenticationResponse parse(const Answer& a) {
     return engine::Json::deserialize<AuthenticationResponse>(a.record.value_or("{}"));
@@ -108,7 +109,8 @@ TEST_F(ServerTest, EmailSignInAndItsRefusals) {
         {"new@", kPassword, true, "INVALID_EMAIL"},
     };
     for (const Case& c : cases) {
-        const AuthenticationResponse r = c.isSignUp ? signUp(c.email, c.password) : signIn(c.email, c.password);
+        const AuthenticationResponse r =
+            c.isSignUp ? signUp(c.email, c.password) : signIn(c.email, c.password);
         EXPECT_FALSE(r.Succeeded) << c.email;
         EXPECT_EQ(r.ErrorMessage.value_or(""), c.code) << c.email << " / " << c.password;
     }
@@ -117,8 +119,8 @@ TEST_F(ServerTest, EmailSignInAndItsRefusals) {
 }
 
 TEST_F(ServerTest, TheSessionCookieIsRandomHttpOnlySecureAndStrict) {
-    AuthenticationHTTPService::EmailLoginData data{"ana@example.com", engine::Base64::encode(kPassword), std::nullopt,
-                                                   "qelvaro", -1, 0};
+    AuthenticationHTTPService::EmailLoginData data{
+        "ana@example.com", engine::Base64::encode(kPassword), std::nullopt, "qelvaro", -1, 0};
     const Answer a = call("POST", "api/auth/createAccountWithEmail", engine::Json::serialize(data));
     ASSERT_EQ(a.status, 200);
     const std::string& c = a.setCookie;
@@ -179,11 +181,13 @@ TEST_F(ServerTest, StatusSendsSettingsAndNotificationsOnlyWhenTheGameIsBehind) {
     const auto status = [&](const std::string& query) {
         return parse(call("GET", "api/ServerStatus/status?" + query));
     };
-    const AuthenticationResponse current = status("gameId=qelvaro&gameSettingsVersion=1&notificationsVersion=1");
+    const AuthenticationResponse current =
+        status("gameId=qelvaro&gameSettingsVersion=1&notificationsVersion=1");
     EXPECT_TRUE(current.Succeeded);
     EXPECT_FALSE(current.gameSettings.has_value());
     EXPECT_FALSE(current.NotificationsData.has_value());
-    const AuthenticationResponse behind = status("gameid=QELVARO&gamesettingsversion=0&notificationsversion=0");
+    const AuthenticationResponse behind =
+        status("gameid=QELVARO&gamesettingsversion=0&notificationsversion=0");
     EXPECT_TRUE(behind.gameSettings.has_value()) << "names and the game id match regardless of case";
     EXPECT_TRUE(behind.NotificationsData.has_value());
     const AuthenticationResponse unknown = status("gameId=nosuchgame&gameSettingsVersion=-1");
@@ -262,7 +266,8 @@ TEST_F(ServerTest, LinkingProvidersToTheSignedInAccount) {
     EXPECT_EQ(link("facebook", "garbage.token").ErrorMessage.value_or(""), "LINK_PROVIDER_FAILED");
     // The linked Google account now signs in to the same account.
     ASSERT_TRUE(signOut().Succeeded);
-    const AuthenticationResponse viaGoogle = signInWith("google", devToken("google", "g-ana", "ana.g@example.com"));
+    const AuthenticationResponse viaGoogle =
+        signInWith("google", devToken("google", "g-ana", "ana.g@example.com"));
     ASSERT_TRUE(viaGoogle.Succeeded);
     EXPECT_EQ(viaGoogle.User->Email, "ana@example.com");
     // An account made with Google cannot link Google.
@@ -292,7 +297,8 @@ TEST_F(ServerTest, VerificationCodesGoToTheLogNotTheClientAndVerifyTheAccount) {
     const std::string second = loggedValue(log, "verification code");
 
     const auto verify = [&](const std::string& c) {
-        return parse(call("POST", "api/auth/verifyAccount", R"({"email":"ana@example.com","code":")" + c + "\"}"));
+        return parse(
+            call("POST", "api/auth/verifyAccount", R"({"email":"ana@example.com","code":")" + c + "\"}"));
     };
     EXPECT_EQ(verify("12345a").ErrorMessage.value_or(""), "INVALID_CODE");
     const std::string wrong = second == "000000" ? "111111" : "000000";
@@ -312,17 +318,20 @@ TEST_F(ServerTest, VerificationCodesGoToTheLogNotTheClientAndVerifyTheAccount) {
 TEST_F(ServerTest, AVerificationCodeSurvivesOnlyFiveWrongTries) {
     ASSERT_TRUE(signUp("ana@example.com", kPassword).Succeeded);
     LogCapture log(true);
-    ASSERT_TRUE(parse(call("POST", "api/auth/requestEmailVerification", R"({"email":"ana@example.com"})")).Succeeded);
+    ASSERT_TRUE(
+        parse(call("POST", "api/auth/requestEmailVerification", R"({"email":"ana@example.com"})")).Succeeded);
     const std::string code = loggedValue(log, "verification code");
     const std::string wrong = code == "999999" ? "888888" : "999999";
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(parse(call("POST", "api/auth/verifyAccount", R"({"email":"ana@example.com","code":")" + wrong + "\"}"))
+        EXPECT_EQ(parse(call("POST", "api/auth/verifyAccount",
+                             R"({"email":"ana@example.com","code":")" + wrong + "\"}"))
                       .ErrorMessage.value_or(""),
                   "INCORRECT_CODE");
     }
-    EXPECT_EQ(parse(call("POST", "api/auth/verifyAccount", R"({"email":"ana@example.com","code":")" + code + "\"}"))
-                  .ErrorMessage.value_or(""),
-              "INCORRECT_CODE");
+    EXPECT_EQ(
+        parse(call("POST", "api/auth/verifyAccount", R"({"email":"ana@example.com","code":")" + code + "\"}"))
+            .ErrorMessage.value_or(""),
+        "INCORRECT_CODE");
 }
 
 TEST_F(ServerTest, VerificationAndResetRefusals) {
@@ -334,7 +343,8 @@ TEST_F(ServerTest, VerificationAndResetRefusals) {
               "CANNOT_REQUEST_VERIFICATION_IN_NON_EMAIL_ACCOUNTS");
     EXPECT_EQ(post("api/auth/requestPasswordReset", R"({"email":"gia@example.com"})"),
               "CANNOT_RESET_PASSWORD_IN_NON_EMAIL_ACCOUNTS");
-    EXPECT_EQ(post("api/auth/requestPasswordReset", R"({"email":"nobody@example.com"})"), "USER_DOES_NOT_EXIST");
+    EXPECT_EQ(post("api/auth/requestPasswordReset", R"({"email":"nobody@example.com"})"),
+              "USER_DOES_NOT_EXIST");
     EXPECT_EQ(post("api/auth/requestEmailVerification", R"({"email":"bad"})"), "INVALID_EMAIL");
     EXPECT_EQ(post("api/auth/verifyAccount", R"({"email":"nobody@example.com","code":"123456"})"),
               "USER_DOES_NOT_EXIST");
@@ -343,12 +353,14 @@ TEST_F(ServerTest, VerificationAndResetRefusals) {
 TEST_F(ServerTest, APasswordResetLinkInTheLogSetsANewPassword) {
     ASSERT_TRUE(signUp("ana@example.com", kPassword).Succeeded);
     LogCapture log(true);
-    ASSERT_TRUE(parse(call("POST", "api/auth/requestPasswordReset", R"({"email":"ana@example.com"})")).Succeeded);
+    ASSERT_TRUE(
+        parse(call("POST", "api/auth/requestPasswordReset", R"({"email":"ana@example.com"})")).Succeeded);
     EXPECT_EQ(parse(call("POST", "api/auth/requestPasswordReset", R"({"email":"ana@example.com"})"))
                   .ErrorMessage.value_or(""),
               "CANNOT_REQUEST_RESET_YET");
     const std::string link = loggedValue(log, "password reset link");
-    ASSERT_EQ(link.rfind(backend().baseUrl() + "reset-password?email=ana%40example.com&code=", 0), 0u) << link;
+    ASSERT_EQ(link.rfind(backend().baseUrl() + "reset-password?email=ana%40example.com&code=", 0), 0u)
+        << link;
     const std::string query = link.substr(backend().baseUrl().size());
     const std::string code = link.substr(link.find("&code=") + 6);
 
@@ -376,10 +388,12 @@ TEST_F(ServerTest, OutsideDevelopmentModeCodesAreNotWrittenToTheLog) {
     startServer();
     ASSERT_TRUE(signUp("ana@example.com", kPassword).Succeeded);
     LogCapture log(true);
-    ASSERT_TRUE(parse(call("POST", "api/auth/requestEmailVerification", R"({"email":"ana@example.com"})")).Succeeded);
+    ASSERT_TRUE(
+        parse(call("POST", "api/auth/requestEmailVerification", R"({"email":"ana@example.com"})")).Succeeded);
     EXPECT_EQ(loggedValue(log, "verification code"), "");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
-                             "no mail service is configured: the verification code for an account was not sent"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Warning,
+                     "no mail service is configured: the verification code for an account was not sent"));
 }
 
 } // namespace

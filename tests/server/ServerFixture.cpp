@@ -1,13 +1,13 @@
 #include "ServerFixture.hpp"
 
-#include <cstdlib>
-
 #include "backend/StringCipher.hpp"
 #include "backend/ZentaGamesConstants.hpp"
 #include "notifications/GameNotificationManager.hpp"
 #include "platform/types/Base64.hpp"
 #include "server/Envelope.hpp"
 #include "support/Pump.hpp"
+
+#include <cstdlib>
 
 namespace pirrowick::testing {
 namespace {
@@ -65,10 +65,12 @@ void ServerTest::startServer() {
 }
 
 std::unique_ptr<engine::HttpClient> ServerTest::newClient() const {
-    return std::make_unique<engine::HttpClient>(engine::HttpClient::Options{.caFile = certificate.certificateFile()});
+    return std::make_unique<engine::HttpClient>(
+        engine::HttpClient::Options{.caFile = certificate.certificateFile()});
 }
 
-Answer ServerTest::call(const std::string& method, const std::string& path, const std::optional<std::string>& record) {
+Answer ServerTest::call(const std::string& method, const std::string& path,
+                        const std::optional<std::string>& record) {
     return callAs(*clientPtr, method, path, record);
 }
 
@@ -103,8 +105,8 @@ engine::HttpResponse ServerTest::getRaw(const std::string& pathAndQuery) {
     return send(*clientPtr, std::move(request));
 }
 
-AuthenticationResponse ServerTest::waitFor(
-    const std::function<void(AuthenticationHTTPService::ResultHandler)>& start) {
+AuthenticationResponse
+ServerTest::waitFor(const std::function<void(AuthenticationHTTPService::ResultHandler)>& start) {
     std::optional<AuthenticationResponse> got;
     start([&](const AuthenticationResponse& r) { got = r; });
     EXPECT_TRUE(pumpUntil(*clientPtr, [&] { return got.has_value(); }));
@@ -115,17 +117,19 @@ AuthenticationResponse ServerTest::signUp(const std::string& email, const std::s
                                           const std::string& gameId) {
     if (gameId != "qelvaro") {
         // The game's service always names this game; another game's sign-up is sent by hand.
-        AuthenticationHTTPService::EmailLoginData data{email, engine::Base64::encode(password), std::nullopt, gameId, -1,
-                                                       0};
+        AuthenticationHTTPService::EmailLoginData data{
+            email, engine::Base64::encode(password), std::nullopt, gameId, -1, 0};
         const Answer a = call("POST", "api/auth/createAccountWithEmail", engine::Json::serialize(data));
         return engine::Json::deserialize<AuthenticationResponse>(a.record.value_or("{}"));
     }
-    return waitFor([&](auto handler) { auth->SignInWithEmail(email, engine::Base64::encode(password), true, handler); });
+    return waitFor(
+        [&](auto handler) { auth->SignInWithEmail(email, engine::Base64::encode(password), true, handler); });
 }
 
 AuthenticationResponse ServerTest::signIn(const std::string& email, const std::string& password) {
-    return waitFor(
-        [&](auto handler) { auth->SignInWithEmail(email, engine::Base64::encode(password), false, handler); });
+    return waitFor([&](auto handler) {
+        auth->SignInWithEmail(email, engine::Base64::encode(password), false, handler);
+    });
 }
 
 AuthenticationResponse ServerTest::signInWith(const std::string& provider, const std::string& token) {
@@ -142,7 +146,8 @@ AuthenticationResponse ServerTest::signOut() {
 
 std::string ServerTest::devToken(const std::string& provider, const std::string& subject,
                                  const std::optional<std::string>& email) const {
-    const server::DevelopmentProviderToken tokens(server::DevelopmentProviderToken::keyFromPassPhrase(runPassPhrase()));
+    const server::DevelopmentProviderToken tokens(
+        server::DevelopmentProviderToken::keyFromPassPhrase(runPassPhrase()));
     return tokens.make(server::ProviderIdentity{provider, subject, email, std::nullopt, std::nullopt});
 }
 

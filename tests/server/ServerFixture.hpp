@@ -10,13 +10,6 @@
 //         const Answer b = callAs(stranger, "GET", "api/user/refreshConnectedGames");  // no sign-in
 //     }
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "backend/AuthenticationHTTPService.hpp"
 #include "economy/StoreFixture.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -24,6 +17,12 @@
 #include "server/BackendServices.hpp"
 #include "server/DevelopmentProviderToken.hpp"
 #include "support/TestCertificate.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace pirrowick::testing {
 
@@ -47,7 +46,8 @@ protected:
     server::BackendServer& backend() { return *m_server; }
 
     /// A raw call through `client` (the game's cookie jar); `record` is enciphered into the envelope.
-    Answer call(const std::string& method, const std::string& path, const std::optional<std::string>& record = {});
+    Answer call(const std::string& method, const std::string& path,
+                const std::optional<std::string>& record = {});
     /// The same through another client, with its own cookie jar.
     Answer callAs(engine::HttpClient& other, const std::string& method, const std::string& path,
                   const std::optional<std::string>& record = {});
@@ -72,8 +72,7 @@ protected:
     std::unique_ptr<engine::HttpClient> newClient() const;
 
     /// Runs `fn` inside a transaction of the server's store, and commits it.
-    template <class Fn>
-    auto inStore(Fn fn) {
+    template <class Fn> auto inStore(Fn fn) {
         server::Database::Transaction tx = m_server->services().db.begin();
         auto result = fn(m_server->services().db);
         tx.commit();
@@ -87,7 +86,8 @@ protected:
     std::unique_ptr<AuthenticationHTTPService> auth;
 
 private:
-    AuthenticationResponse waitFor(const std::function<void(AuthenticationHTTPService::ResultHandler)>& start);
+    AuthenticationResponse
+    waitFor(const std::function<void(AuthenticationHTTPService::ResultHandler)>& start);
 
     std::unique_ptr<server::BackendServer> m_server;
 };

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "server/Base64Url.hpp"
 #include "server/DevelopmentProviderToken.hpp"
 #include "server/PasswordHasher.hpp"
 #include "server/SecureRandom.hpp"
 #include "server/ServerSettings.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace pirrowick::server {
 namespace {
@@ -31,9 +30,9 @@ TEST(PasswordHasher, StoredTextsThatAreNoHashOfItsFormNeverMatch) {
                                  "pw",
                                  "scrypt$10$8$1$",
                                  "bcrypt" + good.substr(6),
-                                 "scrypt$30$8$1" + good.substr(good.find('$', 12)),   // cost out of range
-                                 "scrypt$9$8$1" + good.substr(good.find('$', 12)),    // cost out of range
-                                 good.substr(0, good.size() - 2),                      // hash cut short
+                                 "scrypt$30$8$1" + good.substr(good.find('$', 12)), // cost out of range
+                                 "scrypt$9$8$1" + good.substr(good.find('$', 12)),  // cost out of range
+                                 good.substr(0, good.size() - 2),                   // hash cut short
                                  good + "$extra"};
     for (const std::string& stored : cases) {
         EXPECT_FALSE(hasher.verify("pw", stored)) << stored;
@@ -92,8 +91,8 @@ TEST(SecureRandom, DigitsAreDigits) {
 }
 
 TEST(ServerSettings, ReadsTheCommandLineAndNamesWhatIsWrong) {
-    const std::vector<std::string> required = {"--cert", "c.pem", "--key", "k.pem", "--database", "d.db",
-                                               "--secrets", "s.json"};
+    const std::vector<std::string> required = {"--cert",     "c.pem", "--key",     "k.pem",
+                                               "--database", "d.db",  "--secrets", "s.json"};
     const ServerSettings s = ServerSettings::fromArguments(required);
     EXPECT_EQ(s.host, "127.0.0.1");
     EXPECT_EQ(s.port, 5001);

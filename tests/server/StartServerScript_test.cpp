@@ -1,25 +1,23 @@
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <csignal>
-#include <fstream>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sstream>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "ServerTestPaths.hpp"
 #include "backend/Secrets.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "server/Envelope.hpp"
 #include "support/Pump.hpp"
 #include "support/Subprocess.hpp"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace pirrowick::testing {
 namespace {
@@ -62,8 +60,9 @@ protected:
     }
 
     ProcessResult start(int port) {
-        return runProcess({"/bin/bash", kStartServerScript, buildDir.string()}, "",
-                          {"PIRROWICK_SERVER_PORT=" + std::to_string(port), "PIRROWICK_SECRETS_FILE=" + secrets.string()});
+        return runProcess(
+            {"/bin/bash", kStartServerScript, buildDir.string()}, "",
+            {"PIRROWICK_SERVER_PORT=" + std::to_string(port), "PIRROWICK_SECRETS_FILE=" + secrets.string()});
     }
 
     fs::path dir;
@@ -85,18 +84,20 @@ TEST_F(StartServerScriptTest, OnAFreshTreeItMakesWhatItNeedsStartsTheServerAndPr
     const std::string port = readFile(data / "port").substr(0, readFile(data / "port").find('\n'));
     const std::string env = readFile(data / "play.env");
     EXPECT_NE(env.find("export PIRROWICK_DEVELOPMENT=1\n"), std::string::npos) << env;
-    EXPECT_NE(env.find("export PIRROWICK_SERVER_URL_DEVELOPMENT=https://127.0.0.1:" + port + "/\n"), std::string::npos);
+    EXPECT_NE(env.find("export PIRROWICK_SERVER_URL_DEVELOPMENT=https://127.0.0.1:" + port + "/\n"),
+              std::string::npos);
     EXPECT_NE(env.find("export PIRROWICK_CA_FILE=" + fs::canonical(data / "cert.pem").string() + "\n"),
               std::string::npos);
 
     // The game's client reaches it over HTTPS with that certificate and the shared pass phrase.
     std::optional<engine::HttpResponse> got;
     {
-    engine::HttpClient client({.caFile = data / "cert.pem"});
-    engine::HttpRequest request;
-    request.url = "https://127.0.0.1:" + port + "/api/ServerStatus/status?gameId=qelvaro&gameSettingsVersion=-1";
-    client.send(request, [&](engine::HttpResponse a) { got = std::move(a); });
-    ASSERT_TRUE(pumpUntil(client, [&] { return got.has_value(); }));
+        engine::HttpClient client({.caFile = data / "cert.pem"});
+        engine::HttpRequest request;
+        request.url =
+            "https://127.0.0.1:" + port + "/api/ServerStatus/status?gameId=qelvaro&gameSettingsVersion=-1";
+        client.send(request, [&](engine::HttpResponse a) { got = std::move(a); });
+        ASSERT_TRUE(pumpUntil(client, [&] { return got.has_value(); }));
     } // the client closes its connection, so the server need not wait for it to idle out
     const server::Envelope envelope(Secrets::load(secrets).cipherPassPhrase);
     const auto record = envelope.open(got->body);

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ServerFixture.hpp"
 #include "backend/BaseHTTPService.hpp"
 #include "backend/StringCipher.hpp"
 #include "economy/UserRefreshGamesResponse.hpp"
 #include "economy/UserResponse.hpp"
-#include "support/Pump.hpp"
 #include "platform/Log.hpp"
 #include "server/records/MoreGamesResponse.hpp"
+#include "support/Pump.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace pirrowick::testing {
 namespace {
@@ -48,18 +47,19 @@ TEST_F(ServerTest, CallsThatNeedASignInRefuseWithoutOne) {
 TEST_F(ServerTest, ABodyThatDoesNotDecipherIsRefusedInTheEnvelope) {
     ASSERT_TRUE(signUp("ana@example.com", "correct horse battery").Succeeded);
     const std::string otherPhrase(60, 'Q');
-    const std::string wrongKey = "{\"data\":\"" + StringCipher::Encrypt(R"({"email":"ana@example.com"})", otherPhrase) +
-                                 "\"}";
-    const std::string bodies[] = {wrongKey, "{\"data\":\"not base64!\"}", "{\"data\":null}", "{}", "plain text",
-                                  "<html>proxy</html>"};
+    const std::string wrongKey =
+        "{\"data\":\"" + StringCipher::Encrypt(R"({"email":"ana@example.com"})", otherPhrase) + "\"}";
+    const std::string bodies[] = {wrongKey,     "{\"data\":\"not base64!\"}", "{\"data\":null}", "{}",
+                                  "plain text", "<html>proxy</html>"};
     engine::LogCapture log(true);
     for (const std::string& body : bodies) {
         const Answer a = postRaw(*clientPtr, "api/auth/requestEmailVerification", body);
         EXPECT_EQ(a.status, 400) << body;
         EXPECT_TRUE(saysCode(a, "INVALID_REQUEST")) << body;
     }
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
-                             "a request body that is no envelope or does not decipher: POST /api/auth/requestemailverification"));
+    EXPECT_TRUE(log.contains(
+        engine::LogLevel::Warning,
+        "a request body that is no envelope or does not decipher: POST /api/auth/requestemailverification"));
     // A record that deciphers but is not the endpoint's record.
     EXPECT_TRUE(saysCode(call("POST", "api/auth/verifyAccount", "[1,2]"), "INVALID_REQUEST"));
 }
@@ -133,7 +133,8 @@ TEST_F(ServerTest, TheCatalogueListsTheSeededGamesAndServesTheirIcons) {
         EXPECT_EQ(icon.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     }
     EXPECT_EQ(featured, 1);
-    EXPECT_NE(getRaw("assets/images/gameicons/velmoro.png").body, getRaw("assets/images/gameicons/quintara.png").body)
+    EXPECT_NE(getRaw("assets/images/gameicons/velmoro.png").body,
+              getRaw("assets/images/gameicons/quintara.png").body)
         << "each game has its own picture";
     EXPECT_EQ(getRaw("assets/images/gameicons/nosuchgame.png").status, 404);
     EXPECT_EQ(getRaw("assets/images/gameicons/velmoro.jpg").status, 404);

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ServerFixture.hpp"
 #include "economy/DeleteAccountDTO.hpp"
 #include "economy/PointsSyncDTO.hpp"
@@ -11,12 +7,17 @@
 #include "platform/types/Base64.hpp"
 #include "platform/types/Guid.hpp"
 
+#include <gtest/gtest.h>
+#include <string>
+
 namespace pirrowick::testing {
 namespace {
 
 const std::string kPassword = "correct horse battery";
 
-UserResponse parse(const Answer& a) { return engine::Json::deserialize<UserResponse>(a.record.value_or("{}")); }
+UserResponse parse(const Answer& a) {
+    return engine::Json::deserialize<UserResponse>(a.record.value_or("{}"));
+}
 
 class UserEndpointsTest : public ServerTest {
 protected:
@@ -26,7 +27,8 @@ protected:
     }
 
     // One registration as the game's user service builds it.
-    static PointsSyncDTO registration(int points, bool isSurvey = false, const std::string& network = "AppLovin") {
+    static PointsSyncDTO registration(int points, bool isSurvey = false,
+                                      const std::string& network = "AppLovin") {
         PointsSyncDTO p;
         p.GameId = "qelvaro";
         p.Points = isSurvey ? 0 : points;
@@ -108,7 +110,8 @@ TEST_F(UserEndpointsTest, EveryFifthAdRegistrationIsDoubled) {
         ASSERT_TRUE(r.Succeeded);
         doubled.push_back(r.GameUserData->Bonus2XCollected);
     }
-    EXPECT_EQ(doubled, (std::vector<bool>{false, false, false, false, true, false, false, false, false, true}));
+    EXPECT_EQ(doubled,
+              (std::vector<bool>{false, false, false, false, true, false, false, false, false, true}));
     EXPECT_EQ(balance(), 1200);
     // A survey at the fifth place is not doubled.
     for (int i = 0; i < 4; ++i) {
@@ -185,7 +188,8 @@ TEST_F(UserEndpointsTest, GuestPointsGoOnlyToANewAccount) {
 // --- Username, referral, connected games, deletion -------------------------------------------------
 
 TEST_F(UserEndpointsTest, UsernameIsCheckedUniqueAndSetOnce) {
-    EXPECT_EQ(parse(call("POST", "api/user/setUsername", "ab")).ErrorMessage.value_or(""), "INVALID_USERNAME");
+    EXPECT_EQ(parse(call("POST", "api/user/setUsername", "ab")).ErrorMessage.value_or(""),
+              "INVALID_USERNAME");
     EXPECT_EQ(parse(call("POST", "api/user/setUsername", "")).ErrorMessage.value_or(""), "INVALID_USERNAME");
     EXPECT_EQ(parse(call("POST", "api/user/setUsername", "an\xc3\xb6_12")).ErrorMessage.value_or(""),
               "INVALID_USERNAME");
@@ -197,7 +201,8 @@ TEST_F(UserEndpointsTest, UsernameIsCheckedUniqueAndSetOnce) {
 
     ASSERT_TRUE(signOut().Succeeded);
     ASSERT_TRUE(signUp("bo@example.com", kPassword).Succeeded);
-    EXPECT_EQ(parse(call("POST", "api/user/setUsername", "ana.plays")).ErrorMessage.value_or(""), "USERNAME_TAKEN");
+    EXPECT_EQ(parse(call("POST", "api/user/setUsername", "ana.plays")).ErrorMessage.value_or(""),
+              "USERNAME_TAKEN");
 }
 
 TEST_F(UserEndpointsTest, AReferralNamesAnotherAccountOnce) {
@@ -205,7 +210,9 @@ TEST_F(UserEndpointsTest, AReferralNamesAnotherAccountOnce) {
     ASSERT_TRUE(signOut().Succeeded);
     ASSERT_TRUE(signUp("bo@example.com", kPassword).Succeeded);
     ASSERT_TRUE(parse(call("POST", "api/user/setUsername", "bo_plays")).Succeeded);
-    const auto refer = [&](const std::string& name) { return parse(call("POST", "api/user/setReferral", name)); };
+    const auto refer = [&](const std::string& name) {
+        return parse(call("POST", "api/user/setReferral", name));
+    };
     EXPECT_EQ(refer("x").ErrorMessage.value_or(""), "INVALID_REFERRAL");
     EXPECT_EQ(refer("BO_PLAYS").ErrorMessage.value_or(""), "SELF_REFERRAL_ERROR");
     EXPECT_EQ(refer("nobody_here").ErrorMessage.value_or(""), "INVALID_REFERRAL_REQUESTED");
@@ -220,8 +227,8 @@ TEST_F(UserEndpointsTest, AReferralNamesAnotherAccountOnce) {
 
 TEST_F(UserEndpointsTest, UsingTheAccountOnAnotherGameEarnsTheConnectionBonusUpToFourGames) {
     ASSERT_TRUE(signOut().Succeeded);
-    AuthenticationHTTPService::EmailLoginData data{"ana@example.com", engine::Base64::encode(kPassword), std::nullopt,
-                                                   "velmoro", -1, 0};
+    AuthenticationHTTPService::EmailLoginData data{
+        "ana@example.com", engine::Base64::encode(kPassword), std::nullopt, "velmoro", -1, 0};
     const auto signInOn = [&](const std::string& game) {
         data.gameId = game;
         return engine::Json::deserialize<AuthenticationResponse>(
@@ -249,7 +256,8 @@ TEST_F(UserEndpointsTest, UsingTheAccountOnAnotherGameEarnsTheConnectionBonusUpT
 TEST_F(UserEndpointsTest, DeletionNamesTheAccountAndRemovesEverything) {
     ASSERT_TRUE(registerPoints(registration(100)).Succeeded);
     DeleteAccountDTO other{"eve@example.com"};
-    EXPECT_EQ(parse(call("POST", "api/user/deleteAccount", engine::Json::serialize(other))).ErrorMessage.value_or(""),
+    EXPECT_EQ(parse(call("POST", "api/user/deleteAccount", engine::Json::serialize(other)))
+                  .ErrorMessage.value_or(""),
               "INCORRECT_ACCOUNT");
     DeleteAccountDTO mine{"ana@example.com"};
     const Answer deleted = call("POST", "api/user/deleteAccount", engine::Json::serialize(mine));
@@ -257,9 +265,9 @@ TEST_F(UserEndpointsTest, DeletionNamesTheAccountAndRemovesEverything) {
     EXPECT_NE(deleted.setCookie.find("Max-Age=0"), std::string::npos);
     EXPECT_EQ(signIn("ana@example.com", kPassword).ErrorMessage.value_or(""), "USER_DOES_NOT_EXIST");
     EXPECT_EQ(inStore([](server::Database& db) {
-                  server::Statement st = db.prepare(
-                      "SELECT (SELECT COUNT(*) FROM users) + (SELECT COUNT(*) FROM sessions) + "
-                      "(SELECT COUNT(*) FROM point_batches) + (SELECT COUNT(*) FROM user_games)");
+                  server::Statement st =
+                      db.prepare("SELECT (SELECT COUNT(*) FROM users) + (SELECT COUNT(*) FROM sessions) + "
+                                 "(SELECT COUNT(*) FROM point_batches) + (SELECT COUNT(*) FROM user_games)");
                   st.step();
                   return st.integer(0);
               }),

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <string>
-
 #include "ServerFixture.hpp"
 #include "economy/PointsSyncDTO.hpp"
 #include "economy/UserResponse.hpp"
@@ -12,6 +7,10 @@
 #include "server/records/RequestWithdrawResponse.hpp"
 #include "server/records/WithdrawHistoryResponse.hpp"
 #include "server/records/WithdrawPriceResponse.hpp"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace pirrowick::testing {
 namespace {
@@ -44,12 +43,12 @@ protected:
         }
     }
 
-    template <class R>
-    R get(const std::string& path) {
+    template <class R> R get(const std::string& path) {
         return engine::Json::deserialize<R>(call("GET", path).record.value_or("{}"));
     }
 
-    RequestWithdrawResponse request(const std::string& type, const std::string& currency, const std::string& to) {
+    RequestWithdrawResponse request(const std::string& type, const std::string& currency,
+                                    const std::string& to) {
         RequestWithdrawData d{currency, to, type};
         return engine::Json::deserialize<RequestWithdrawResponse>(
             call("POST", "api/withdraw/requestWithdraw", engine::Json::serialize(d)).record.value_or("{}"));
@@ -63,8 +62,8 @@ TEST_F(WithdrawEndpointsTest, QuotesPriceTheWholeBalanceRoundedDown) {
     // 25000 points at 1000000 points per dollar: 0.025 USD.
     EXPECT_EQ(q.CreditsToUSDPaypal, Decimal::parse("0.02"));
     EXPECT_EQ(q.CreditsToUSDT, Decimal::parse("0.02"));
-    EXPECT_EQ(q.CreditsToETH, Decimal::parse("0.00001"));        // 0.025 / 2500
-    EXPECT_EQ(q.CreditsToBTC, Decimal::parse("0.00000041"));     // 0.025 / 60000, 8 decimals
+    EXPECT_EQ(q.CreditsToETH, Decimal::parse("0.00001"));    // 0.025 / 2500
+    EXPECT_EQ(q.CreditsToBTC, Decimal::parse("0.00000041")); // 0.025 / 60000, 8 decimals
     EXPECT_TRUE(q.isPaypalAvailable);
     EXPECT_TRUE(q.isCoinbaseAvailable);
     EXPECT_TRUE(q.isBlockchainAvailable);
@@ -82,7 +81,8 @@ TEST_F(WithdrawEndpointsTest, ADestinationIsNotOfferedWhenItsFeeEatsThePayout) {
     EXPECT_FALSE(q.isCoinbaseAvailable);
     EXPECT_FALSE(q.isBlockchainAvailable);
     EXPECT_EQ(q.CreditsToETH, Decimal(0));
-    EXPECT_EQ(request("Blockchain", "ETH", kWallet).ErrorMessage.value_or(""), "WITHDRAW.ERROR.METHODUNAVAILABLE");
+    EXPECT_EQ(request("Blockchain", "ETH", kWallet).ErrorMessage.value_or(""),
+              "WITHDRAW.ERROR.METHODUNAVAILABLE");
     EXPECT_EQ(request("Coinbase", "BTC", "gia@example.com").ErrorMessage.value_or(""),
               "WITHDRAW.ERROR.METHODUNAVAILABLE");
 }
@@ -105,7 +105,8 @@ TEST_F(WithdrawEndpointsTest, ACashOutZeroesTheBalanceStaysPendingAndIsSettledIn
     const auto pending = get<PendingWithdrawResponse>("api/withdraw/getUserPendingWithdraw");
     ASSERT_TRUE(pending.Succeeded);
     EXPECT_EQ(pending.pendingWithdraw->TotalCredits, 30000);
-    EXPECT_EQ(get<WithdrawPriceResponse>("api/withdraw/getWithdrawPriceQuotes").CreditsToUSDPaypal, Decimal(0));
+    EXPECT_EQ(get<WithdrawPriceResponse>("api/withdraw/getWithdrawPriceQuotes").CreditsToUSDPaypal,
+              Decimal(0));
     EXPECT_EQ(request("PayPal", "USD", "other@example.com").ErrorMessage.value_or(""),
               "WITHDRAW.ERROR.PENDINGEXISTS");
 
@@ -131,7 +132,8 @@ TEST_F(WithdrawEndpointsTest, ACashOutZeroesTheBalanceStaysPendingAndIsSettledIn
 
 TEST_F(WithdrawEndpointsTest, RequestRefusals) {
     signInWithPoints("g-1", "gia@example.com", 19999);
-    EXPECT_EQ(request("PayPal", "USD", "gia@example.com").ErrorMessage.value_or(""), "WITHDRAW.ERROR.NOFUNDS");
+    EXPECT_EQ(request("PayPal", "USD", "gia@example.com").ErrorMessage.value_or(""),
+              "WITHDRAW.ERROR.NOFUNDS");
     signInWithPoints("g-2", "gus@example.com", 20000);
     struct Case {
         std::string type;
@@ -142,11 +144,13 @@ TEST_F(WithdrawEndpointsTest, RequestRefusals) {
     const Case cases[] = {
         {"PayPal", "BTC", "gus@example.com", "WITHDRAW.ERROR.INVALIDREQUEST"},
         {"Cheque", "USD", "gus@example.com", "WITHDRAW.ERROR.INVALIDREQUEST"},
-        {"Blockchain", "ETH", "52908400098527886E0F7030069857D2E4169EE7", "WITHDRAW.ERROR.INVALIDDESTINATION"},
+        {"Blockchain", "ETH", "52908400098527886E0F7030069857D2E4169EE7",
+         "WITHDRAW.ERROR.INVALIDDESTINATION"},
         {"Coinbase", "BTC", "not an email", "WITHDRAW.ERROR.INVALIDDESTINATION"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(request(c.type, c.currency, c.to).ErrorMessage.value_or(""), c.code) << c.type << " " << c.to;
+        EXPECT_EQ(request(c.type, c.currency, c.to).ErrorMessage.value_or(""), c.code)
+            << c.type << " " << c.to;
     }
     ASSERT_TRUE(request("Blockchain", "USDT", kWallet).Succeeded);
 
@@ -156,7 +160,8 @@ TEST_F(WithdrawEndpointsTest, RequestRefusals) {
     for (char& ch : lower) {
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     }
-    EXPECT_EQ(request("Blockchain", "ETH", lower).ErrorMessage.value_or(""), "WITHDRAW.ERROR.ALREADYTOTHATWALLET");
+    EXPECT_EQ(request("Blockchain", "ETH", lower).ErrorMessage.value_or(""),
+              "WITHDRAW.ERROR.ALREADYTOTHATWALLET");
 }
 
 TEST_F(WithdrawEndpointsTest, AnEmailAccountMustBeVerifiedOrHaveASecondSignIn) {
@@ -166,10 +171,12 @@ TEST_F(WithdrawEndpointsTest, AnEmailAccountMustBeVerifiedOrHaveASecondSignIn) {
     p.SurveyPoints = 25000;
     p.SyncGUID = engine::Guid::newGuid().toString();
     p.UserEmail = "ana@example.com";
-    ASSERT_NE(call("POST", "api/user/RegisterPoints", engine::Json::serialize(p)).record.value_or("").find(
-                  "\"Succeeded\":true"),
+    ASSERT_NE(call("POST", "api/user/RegisterPoints", engine::Json::serialize(p))
+                  .record.value_or("")
+                  .find("\"Succeeded\":true"),
               std::string::npos);
-    EXPECT_EQ(request("PayPal", "USD", "ana@example.com").ErrorMessage.value_or(""), "WITHDRAW.ACCOUNT.NOTVERIFIED");
+    EXPECT_EQ(request("PayPal", "USD", "ana@example.com").ErrorMessage.value_or(""),
+              "WITHDRAW.ACCOUNT.NOTVERIFIED");
     ASSERT_TRUE(link("facebook", devToken("facebook", "f-ana", "ana@example.com")).Succeeded);
     EXPECT_TRUE(request("PayPal", "USD", "ana@example.com").Succeeded);
 }
