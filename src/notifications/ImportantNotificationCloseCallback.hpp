@@ -5,7 +5,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Handle.hpp"
-#include "ui/SoundAndHapticFeedback.hpp"
+#include "puzzle/SoundAndHapticFeedback.hpp"
 
 namespace pirrowick {
 

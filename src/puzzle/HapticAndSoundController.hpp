@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.hpp"
+#include "puzzle/SoundAndHapticFeedback.hpp"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ namespace pirrowick {
 /// framework menu, persists the switches in both forms (the encrypted store's plain "useSounds" and
 /// "canVibrate", and the preference integers "isSoundOn" and "IsVibrationOn") and pushes them into
 /// the current level's `SoundManager`. The encrypted store must be bound before it is created.
-class HapticAndSoundController final : public engine::Component {
+class HapticAndSoundController final : public SoundAndHapticFeedback {
 public:
     std::int64_t VibrationStrengthMS = 30;
     bool UseHaptic = true;
@@ -29,7 +29,7 @@ public:
     /// Haptic slider changed.
     void ToggleHapticPref();
     /// Click feedback of framework buttons.
-    void PerformSoundAndHaptic();
+    void PerformSoundAndHaptic() override;
 
 protected:
     void awake() override;

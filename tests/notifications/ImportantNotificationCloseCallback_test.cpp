@@ -7,7 +7,7 @@
 #include "platform/Scene.hpp"
 
 using pirrowick::engine::GameObject;
-#include "ui/SoundAndHapticFeedback.hpp"
+#include "puzzle/SoundAndHapticFeedback.hpp"
 
 namespace pirrowick {
 namespace {

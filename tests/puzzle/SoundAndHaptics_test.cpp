@@ -101,6 +101,18 @@ TEST(HapticAndSoundController, FrameworkSwitchesWriteBothFormsAndSurviveARestart
     EXPECT_EQ(prefs.getInt("IsVibrationOn", 0), 1);
 }
 
+TEST(HapticAndSoundController, IsTheSceneClickFeedbackOfFrameworkButtons) {
+    Board board(makeLevel({{C::Red}, {}}, 1));
+    board.frames(1);
+    // Framework components (such as an important notification's close control) find the click
+    // feedback through its interface; it must be the menu's controller, with the switches applied.
+    SoundAndHapticFeedback* feedback = board.engine->scene().findObjectOfType<SoundAndHapticFeedback>();
+    ASSERT_EQ(feedback, &switches(board));
+    board.engine->haptics().clear();
+    feedback->PerformSoundAndHaptic();
+    EXPECT_EQ(board.vibrations(), (std::vector<std::int64_t>{30}));
+}
+
 TEST(HapticFeedbackWrapper, VibratesItsStrengthWhenAllowed) {
     Board board(makeLevel({{C::Red}, {}}, 1));
     board.frames(1);
