@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "AudioBridge.hpp"
@@ -111,6 +112,18 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::cerr << "pirrowick: cannot start the display (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    // With no reachable desktop, SDL falls back to drawing off screen: a window nobody sees. Refuse
+    // that (unless it was asked for by name), so a player gets a plain message instead.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        (requested == nullptr || driver != requested)) {
+        const char* x = std::getenv("DISPLAY");
+        std::cerr << "pirrowick: no desktop display could be opened (DISPLAY=" << (x != nullptr ? x : "")
+                  << "); the game needs a desktop session\n";
+        SDL_Quit();
         return 1;
     }
     int status = 0;

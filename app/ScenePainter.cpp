@@ -97,7 +97,7 @@ void ScenePainter::questionMark(ImVec2 centre, float size, float alpha) {
 }
 
 void ScenePainter::disc(ImVec2 centre, float radius, Rgba tint) {
-    m_painter.sprite(m_sprites.get(Sprite::Disc), {centre.x - radius, centre.y - radius},
+    m_painter.sprite(m_sprites.get(radius > 40 ? Sprite::Disc : Sprite::Knob), {centre.x - radius, centre.y - radius},
                      {centre.x + radius, centre.y + radius}, Painter::colour(tint));
 }
 

@@ -361,15 +361,23 @@ Canvas paintIcon(Sprite icon) {
         }, kWhite);
         break;
     case Sprite::Disc:
-        c.paint([](float x, float y) { return Canvas::circle(x, y, 32, 32, 31); },
-                [](float x, float y) {
-                    const float r = std::hypot(x - 26, y - 24) / 40;
-                    return kWhite.scaled(1.0f - 0.35f * r * r);
-                });
-        break;
+        break; // painted at its own size (paintDisc)
     default:
         break;
     }
+    return c;
+}
+
+/// A shaded round blob `side` pixels across: large for big circles (the home panel's), small for
+/// knobs and badges, so that neither is scaled far from its size.
+Canvas paintDisc(int side) {
+    Canvas c(side, side);
+    const float h = static_cast<float>(side) / 2;
+    c.paint([h](float x, float y) { return Canvas::circle(x, y, h, h, h - 1.5f); },
+            [h](float x, float y) {
+                const float r = std::hypot(x - h * 0.8f, y - h * 0.75f) / (h * 1.25f);
+                return kWhite.scaled(1.0f - 0.35f * r * r);
+            });
     return c;
 }
 
@@ -394,6 +402,8 @@ Canvas paintWidePlate() {
 Canvas paintSprite(Sprite sprite) {
     switch (sprite) {
     case Sprite::RoundPlate: return paintRoundPlate();
+    case Sprite::Disc: return paintDisc(192);
+    case Sprite::Knob: return paintDisc(48);
     case Sprite::WidePlate: return paintWidePlate();
     case Sprite::Pole: return paintPole();
     case Sprite::Base: return paintBase();

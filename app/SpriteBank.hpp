@@ -47,6 +47,7 @@ enum class Sprite {
     IconClose,
     Spinner,
     Disc,
+    Knob,
     Plate,
     RoundPlate,
     WidePlate,

@@ -54,10 +54,13 @@ PictureLook lookOf(std::string_view picture, bool onButton, ImVec2 size, const S
     }
     if (startsWith(picture, "Badge/")) {
         const Texture* mark = picture == "Badge/Count" ? nullptr : sprites.picture(picture.substr(6));
-        return {Style::Badge, sprites.get(Sprite::Disc), mark};
+        return {Style::Badge, sprites.get(Sprite::Knob), mark};
     }
     if (picture == "Panel/Circle") {
-        return {Style::Sprite, sprites.get(Sprite::Disc)};
+        return {Style::Plate, sprites.get(Sprite::Disc)};
+    }
+    if (startsWith(picture, "Panel/")) {
+        return {Style::Plate, sprites.get(Sprite::Plate)};
     }
     if (picture == "Hand/Click") {
         return {Style::Sprite, sprites.get(Sprite::HandPressed)};
@@ -159,6 +162,7 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
     auto* image = object.getComponent<engine::Image>();
 
     // The element's own picture or panel.
+    m_face = nullptr;
     if (image != nullptr && image->isActiveAndEnabled()) {
         const Rgba colour = toRgba(image->color(), alpha);
         const PictureLook look = image->texture()
@@ -190,6 +194,9 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
         } else if (look.style == Style::Plate || look.style == Style::PlateWithIcon) {
             m_painter->spritePart(look.texture, drawMin, drawMax, uvMin, uvMax,
                                   Painter::colour(times(kDefaultPlate, colour)));
+            m_face = look.texture;
+            m_faceMin = drawMin;
+            m_faceMax = drawMax;
             if (look.overlay != nullptr) {
                 const float side = std::min(half.x, half.y) * 0.62f;
                 m_painter->sprite(look.overlay, {centre.x - side, centre.y - side}, {centre.x + side, centre.y + side},
@@ -229,16 +236,24 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
     }
 
     if (button != nullptr) {
+        // Hover and press shade the button's own face (its plate or picture), or its rectangle.
+        auto shadeFace = [&](Rgba tint) {
+            if (m_face != nullptr) {
+                m_painter->sprite(m_face, m_faceMin, m_faceMax, Painter::colour(tint));
+            } else {
+                m_painter->rect(min, max, Painter::colour(tint));
+            }
+        };
         if (button->isUsable()) {
             const bool hover = Control{ControlKind::Button, nullptr, min, max}.contains(m_pointer);
             if (hover && m_held && m_pressed == button) {
-                m_painter->rect(min, max, Painter::colour(0, 0, 0, 0.18f * alpha));
+                shadeFace(Rgba{0, 0, 0, 0.22f * alpha});
             } else if (hover && !m_held) {
-                m_painter->rect(min, max, Painter::colour(1, 1, 1, 0.10f * alpha));
+                shadeFace(Rgba{1, 1, 1, 0.14f * alpha});
             }
             m_controls.push_back({ControlKind::Button, engine::Handle<engine::Component>(button), min, max});
         } else if (!button->interactable()) {
-            m_painter->rect(min, max, Painter::colour(0, 0, 0, 0.25f * alpha));
+            shadeFace(Rgba{0, 0, 0, 0.3f * alpha});
         }
     }
 
@@ -252,7 +267,7 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
         m_painter->sprite(m_sprites->get(Sprite::Plate), tMin, tMax, Painter::colour(track));
         const float knob = h * 0.42f;
         const float kx = toggle->isOn() ? tMax.x - h / 2 : tMin.x + h / 2;
-        m_painter->sprite(m_sprites->get(Sprite::Disc), {kx - knob, centre.y - knob}, {kx + knob, centre.y + knob},
+        m_painter->sprite(m_sprites->get(Sprite::Knob), {kx - knob, centre.y - knob}, {kx + knob, centre.y + knob},
                           Painter::colour(1, 1, 1, alpha));
         if (toggle->isUsable()) {
             m_controls.push_back({ControlKind::Toggle, engine::Handle<engine::Component>(toggle), min, max});
@@ -267,7 +282,7 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
         const float xv = x0 + (x1 - x0) * slider->normalizedValue();
         m_painter->rect({x0, centre.y - h / 2}, {x1, centre.y + h / 2}, Painter::colour(0.35f, 0.35f, 0.42f, alpha));
         m_painter->rect({x0, centre.y - h / 2}, {xv, centre.y + h / 2}, Painter::colour(Rgba::hex(0x38B24A, alpha)));
-        m_painter->sprite(m_sprites->get(Sprite::Disc), {xv - knob, centre.y - knob}, {xv + knob, centre.y + knob},
+        m_painter->sprite(m_sprites->get(Sprite::Knob), {xv - knob, centre.y - knob}, {xv + knob, centre.y + knob},
                           Painter::colour(1, 1, 1, alpha));
         if (slider->isUsable()) {
             m_controls.push_back({ControlKind::Slider, engine::Handle<engine::Component>(slider), {x0, min.y}, {x1, max.y}});

@@ -83,6 +83,8 @@ private:
     bool m_held = false;
     const engine::Component* m_pressed = nullptr;
     int m_fieldCounter = 0;
+    const Texture* m_face = nullptr; // the current element's plate, for hover shading
+    ImVec2 m_faceMin{}, m_faceMax{};
     const engine::InputField* m_editing = nullptr;    // the field being typed into (last frame)
     const engine::InputField* m_editingNow = nullptr; // ... and in this frame
 };

@@ -31,15 +31,32 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbRunsAndQuitsCleanly) {
     }
     testing_support::XvfbServer xvfb(1280, 720);
     ASSERT_FALSE(xvfb.display().empty()) << xvfb.error();
-    // Four seconds at the game's 120 frames per second, with the player's data in a fresh folder.
-    const auto run = runProgram({PIRROWICK_EXECUTABLE, "--quit-after-frames", "480"},
-                                {{"DISPLAY", xvfb.display()},
-                                 {"SDL_VIDEODRIVER", "x11"},
-                                 {"SDL_AUDIODRIVER", "dummy"},
-                                 {"XDG_DATA_HOME", m_dir.string()},
-                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
+    // Four seconds at the game's 120 frames per second, with the player's data in a fresh folder;
+    // then a second run drawn by the software rasteriser instead of the GPU renderer. The X, D-Bus
+    // and GL libraries keep allocations to the end on purpose: no leak report for them.
+    const std::map<std::string, std::string> environment = {{"DISPLAY", xvfb.display()},
+                                                            {"SDL_VIDEODRIVER", "x11"},
+                                                            {"SDL_AUDIODRIVER", "dummy"},
+                                                            {"XDG_DATA_HOME", m_dir.string()},
+                                                            {"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto run = runProgram({PIRROWICK_EXECUTABLE, "--quit-after-frames", "480"}, environment);
     EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
     EXPECT_TRUE(fs::exists(m_dir / "pirrowick" / "preferences.db")) << "the player's preferences are kept";
+    const auto software = runProgram({PIRROWICK_EXECUTABLE, "--software", "--quit-after-frames", "120"}, environment);
+    EXPECT_EQ(software.exitStatus, 0) << software.errorOutput;
+}
+
+TEST_F(ExecutableTest, WindowWithoutADisplaySaysSoAndFails) {
+    for (const std::string& display : {std::string(), std::string(":987654")}) {
+        const auto run = runProgram({PIRROWICK_EXECUTABLE, "--quit-after-frames", "10"},
+                                    {{"DISPLAY", display},
+                                     {"WAYLAND_DISPLAY", ""},
+                                     {"SDL_VIDEODRIVER", ""},
+                                     {"SDL_AUDIODRIVER", "dummy"},
+                                     {"XDG_DATA_HOME", m_dir.string()}});
+        EXPECT_EQ(run.exitStatus, 1) << display;
+        EXPECT_NE(run.errorOutput.find("no desktop display"), std::string::npos) << run.errorOutput;
+    }
 }
 
 TEST_F(ExecutableTest, SnapshotNeedsNoDisplayAndRefusesBadInput) {

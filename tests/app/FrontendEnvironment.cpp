@@ -18,17 +18,3 @@ const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironme
 
 } // namespace
 
-// A real window pulls in the X, D-Bus and OpenGL libraries, which keep allocations for the whole
-// process on purpose; LeakSanitizer would report them. Only those libraries are excused.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libxcb.so\n"
-           "leak:libX11.so\n"
-           "leak:libGLX\n"
-           "leak:libGL.so\n"
-           "leak:libEGL\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libfontconfig.so\n"
-           "leak:libSDL2-2.0.so\n";
-}

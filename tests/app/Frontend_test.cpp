@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 
-#include "GameWindow.hpp"
 #include "PngImage.hpp"
 #include "SnapshotRunner.hpp"
-#include "XvfbServer.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -70,26 +67,6 @@ TEST_F(FrontendTest, SnapshotOfAMissingScreenOrUnwritableFileFails) {
     const GameSession::Setup nothing = [](engine::Engine&, const StartPoint&) {};
     options.snapshotPath = (m_dir / "shot.png").string();
     EXPECT_EQ(SnapshotRunner::run(options, nothing), 2);
-}
-
-TEST_F(FrontendTest, WindowRunsUnderXvfbAndQuitsCleanly) {
-    if (!testing_support::XvfbServer::program()) {
-        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the real-window test cannot run";
-    }
-    testing_support::XvfbServer xvfb(1280, 720);
-    ASSERT_FALSE(xvfb.display().empty()) << xvfb.error();
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER"); // the real X11 driver, not the off-screen one
-    setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
-
-    AppOptions options;
-    options.quitAfterFrames = 40;
-    EXPECT_EQ(GameWindow::run(options, cameraScene({0.3f, 0.5f, 0.2f, 1.0f})), 0);
-    options.software = true;
-    EXPECT_EQ(GameWindow::run(options, cameraScene({0.3f, 0.5f, 0.2f, 1.0f})), 0);
-
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    unsetenv("DISPLAY");
 }
 
 } // namespace
