@@ -21,6 +21,15 @@ InputBridge::Point InputBridge::fromNormalised(float x, float y) const {
     return {x * m_windowWidth, m_windowHeight - y * m_windowHeight};
 }
 
+bool InputBridge::fingerIsPointer() const {
+    for (const auto& [finger, id] : m_fingers) {
+        if (id == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool InputBridge::gated(Point enginePoint) const {
     if (!m_gate) {
         return false;
@@ -38,7 +47,7 @@ bool InputBridge::handle(const SDL_Event& event) {
             return false;
         }
         m_lastMouse = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        if (!m_mouseDown && !m_mouseBlocked) {
+        if (!m_mouseDown && !m_mouseBlocked && !fingerIsPointer()) {
             if (gated(m_lastMouse)) {
                 m_mouseBlocked = true;
                 return true;
@@ -70,7 +79,9 @@ bool InputBridge::handle(const SDL_Event& event) {
         if (gated(p)) {
             return true; // the UI took it (through the mouse events SDL makes from touches)
         }
-        const int id = m_nextTouchId++;
+        // The first finger is the pointer (touch 0), as on a phone; the others follow from 1.
+        const bool pointerFree = !m_mouseDown && m_fingers.empty();
+        const int id = pointerFree ? 0 : m_nextTouchId++;
         m_fingers[static_cast<std::int64_t>(event.tfinger.fingerId)] = id;
         input.queuePointerDown({p.x, p.y}, id);
         return true;

@@ -14,8 +14,9 @@ namespace pirrowick::app {
 
 /// Turns the window's mouse and touch events into the engine's pointer and touches.
 ///
-/// The mouse (left button) is the pointer, touch id 0; each finger gets its own touch id from 1
-/// on, in the order fingers went down. Window coordinates (origin top left, y down, window units)
+/// The mouse (left button) is the pointer, touch id 0; so is the first finger that goes down while
+/// nothing else is (as on a phone, where the first touch is the pointer); further fingers get touch
+/// ids from 1 on, in the order they went down. Window coordinates (origin top left, y down, window units)
 /// become engine screen points (window units, origin bottom left, y up): the engine's screen is the
 /// window's logical size, drawn at the output's pixel density.
 /// Touch events that SDL also reports as mouse events are taken once, as touches.
@@ -44,6 +45,7 @@ private:
     Point fromWindow(float x, float y) const;
     Point fromNormalised(float x, float y) const;
     bool gated(Point enginePoint) const;
+    bool fingerIsPointer() const;
 
     engine::Engine& m_engine;
     float m_windowWidth = 1;

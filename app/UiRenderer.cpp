@@ -350,9 +350,14 @@ void UiRenderer::drawField(engine::Engine& engine, engine::InputField& field, Im
     if (ImGui::IsItemActive()) {
         m_editingNow = &field;
     }
-    if (std::string(text) != buffer) {
-        buffer = text;
-        engine.ui().queueType(field, buffer, true);
+    if (const std::string typed(text); typed != buffer) {
+        // Typing at the end reaches the game as those characters; any other edit as a retype.
+        if (typed.size() > buffer.size() && typed.compare(0, buffer.size(), buffer) == 0) {
+            engine.ui().queueType(field, typed.substr(buffer.size()), false);
+        } else {
+            engine.ui().queueType(field, typed, true);
+        }
+        buffer = typed;
     }
     if (submitted) {
         engine.ui().queueSubmit(field);

@@ -224,3 +224,57 @@ TEST_F(RendererTest, UiTreeDrawsPanelsTextsButtonsAndMaskedFields) {
 
 } // namespace
 } // namespace pirrowick::app
+
+namespace pirrowick::app {
+namespace {
+
+TEST_F(RendererTest, TypingIntoAFieldInTheWindowReachesTheGameAndStaysMasked) {
+    GameObject& canvas = m_engine.scene().createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>().stretchOverParent();
+    canvas.addComponent<engine::Canvas>();
+    GameObject& box = m_engine.scene().createObject("Password", &canvas.transform());
+    box.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {240, 40});
+    box.addComponent<engine::Image>().setColor(Color::white());
+    auto& field = box.addComponent<engine::InputField>();
+    field.setId("LOGIN_PASSWORD");
+    field.setContentType(engine::ContentType::Password);
+    std::vector<std::string> changes;
+    field.onValueChanged().add([&](const std::string& id) { changes.push_back(id + "=" + field.text()); });
+
+    ImGuiIO& io = ImGui::GetIO();
+    auto frame = [&] {
+        m_engine.frame(1.0 / 120.0);
+        m_renderer.render(m_engine, kWidth, kHeight, 1.0f / 120.0f, 1.0f, true);
+    };
+    frame();
+    // A click in the field gives it the keyboard; then the player types.
+    io.MousePos = {kWidth / 2.0f, kHeight / 2.0f};
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_TRUE(m_renderer.ui().editingText());
+    io.AddInputCharactersUTF8("s3cr");
+    frame();
+    io.AddInputCharactersUTF8("et");
+    frame();
+    frame();
+    EXPECT_EQ(field.text(), "s3cret");
+    EXPECT_EQ(field.displayText(), "******");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), "LOGIN_PASSWORD=s3cret");
+    // The game changing the text shows in the field as soon as the player stops editing.
+    io.MousePos = {5, 5};
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_FALSE(m_renderer.ui().editingText());
+    field.setText("");
+    frame();
+    frame();
+    EXPECT_EQ(field.text(), "");
+}
+
+} // namespace
+} // namespace pirrowick::app

@@ -69,6 +69,15 @@ protected:
         frames(1);
     }
 
+    void finger(Uint32 type, SDL_FingerID id, ImVec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / kWidth;
+        e.tfinger.y = at.y / kHeight;
+        m_input->handle(e);
+    }
+
     ImVec2 poleOnScreen(int index) {
         const auto* pole = engine().scene().find("Pole" + std::to_string(index))->getComponent<PoleScript>();
         // The bottom slot: on the pole's collider whether or not a ring sits there.
@@ -106,6 +115,22 @@ TEST_F(WindowInputTest, ClickingAPoleLiftsItsRingAndClickingAnotherDropsIt) {
     frames(240);
     EXPECT_EQ(target->Rings.size(), 0u);
     EXPECT_EQ(engine().scene().find("Pole0")->getComponent<PoleScript>()->Rings.size(), 4u);
+}
+
+TEST_F(WindowInputTest, TheFirstFingerIsThePointerAndASecondOneIsAnotherTouch) {
+    finger(SDL_FINGERDOWN, 7, poleOnScreen(0));
+    frames(1);
+    EXPECT_TRUE(GameManager::instance->Upward) << "a finger on a pole lifts its ring";
+    EXPECT_EQ(engine().input().touchCount(), 1);
+    finger(SDL_FINGERDOWN, 9, poleOnScreen(2));
+    frames(1);
+    EXPECT_EQ(engine().input().touchCount(), 2);
+    EXPECT_EQ(GameManager::instance->FirstPole.get(), engine().scene().find("Pole0")->getComponent<PoleScript>())
+        << "the second finger is not the pointer";
+    finger(SDL_FINGERUP, 9, poleOnScreen(2));
+    finger(SDL_FINGERUP, 7, poleOnScreen(0));
+    frames(2);
+    EXPECT_EQ(engine().input().touchCount(), 0);
 }
 
 TEST_F(WindowInputTest, ButtonsOpenPanelsAndTheSoundSwitchSilencesTheGame) {
