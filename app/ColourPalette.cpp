@@ -8,18 +8,18 @@ namespace {
 
 // One entry per colour value, in value order.
 const std::array<ColourPalette::Entry, kColourCount> kEntries = {{
-    {ColourEnum::Red, Rgba::hex(0xE03A3A), RingMark::Dot},
-    {ColourEnum::Green, Rgba::hex(0x62C845), RingMark::Triangle},
-    {ColourEnum::Blue, Rgba::hex(0x2E63E0), RingMark::Square},
-    {ColourEnum::Yellow, Rgba::hex(0xF6D33C), RingMark::Diamond},
-    {ColourEnum::Pink, Rgba::hex(0xF58CC8), RingMark::Heart},
-    {ColourEnum::black, Rgba::hex(0x2A2A30), RingMark::Cross},
-    {ColourEnum::Violet, Rgba::hex(0x9A66E6), RingMark::TriangleDown},
-    {ColourEnum::SkyBlue, Rgba::hex(0x74D2F5), RingMark::Waves},
-    {ColourEnum::Gold, Rgba::hex(0xD9A21E), RingMark::Star},
-    {ColourEnum::Purple, Rgba::hex(0x6E1F86), RingMark::Plus},
-    {ColourEnum::DarkGreen, Rgba::hex(0x1B6B3A), RingMark::Bars},
-    {ColourEnum::Silver, Rgba::hex(0xC3C8D0), RingMark::Hollow},
+    {ColourEnum::Red, RingMark::Dot},
+    {ColourEnum::Green, RingMark::Triangle},
+    {ColourEnum::Blue, RingMark::Square},
+    {ColourEnum::Yellow, RingMark::Diamond},
+    {ColourEnum::Pink, RingMark::Heart},
+    {ColourEnum::black, RingMark::Cross},
+    {ColourEnum::Violet, RingMark::TriangleDown},
+    {ColourEnum::SkyBlue, RingMark::Waves},
+    {ColourEnum::Gold, RingMark::Star},
+    {ColourEnum::Purple, RingMark::Plus},
+    {ColourEnum::DarkGreen, RingMark::Bars},
+    {ColourEnum::Silver, RingMark::Hollow},
 }};
 
 } // namespace

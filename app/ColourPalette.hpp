@@ -24,16 +24,15 @@ enum class RingMark {
     Hollow,
 };
 
-/// How each ring colour is shown: a fill colour and a distinct mark.
+/// The mark each ring colour carries, on top of the colour its material gives it.
 ///
-/// The fills are spread over hue and lightness, and every colour has its own mark shape, so a
-/// player who cannot tell two hues apart still tells the rings apart by the mark (red and green, for
-/// example, carry a dot and a triangle and differ in lightness). Hidden rings never show a mark.
+/// Every colour has its own mark shape, so a player who cannot tell two hues apart still tells the
+/// rings apart by the mark (red and green, for example, carry a dot and a triangle). Hidden rings
+/// never show a mark (it would give their colour away).
 class ColourPalette final {
 public:
     struct Entry {
         ColourEnum colour;
-        Rgba fill;
         RingMark mark;
     };
 
