@@ -1,5 +1,6 @@
 #include "FontSet.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
 
@@ -11,6 +12,9 @@ namespace {
 
 // Latin with its supplements, general punctuation, currency signs, arrows, check marks.
 const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x2713, 0x2717, 0};
+// The large sizes (titles, big numbers) carry Latin-1 only, which keeps the atlas small.
+const ImWchar kLargeGlyphRanges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2026, 0x2026, 0x20AC, 0x20AC, 0};
+constexpr float kLargeFromPx = 44.0f;
 
 } // namespace
 
@@ -29,7 +33,8 @@ void FontSet::build(float pixelScale) {
         config.OversampleV = 1;
         config.PixelSnapH = true;
         if (m_loaded) {
-            m_fonts[i] = io.Fonts->AddFontFromFileTTF(path, kSizes[i] * pixelScale, &config, kGlyphRanges);
+            m_fonts[i] = io.Fonts->AddFontFromFileTTF(path, kSizes[i] * pixelScale, &config,
+                                                      kSizes[i] >= kLargeFromPx ? kLargeGlyphRanges : kGlyphRanges);
         } else {
             config.SizePixels = kSizes[i] * pixelScale;
             m_fonts[i] = io.Fonts->AddFontDefault(&config);
@@ -40,12 +45,14 @@ void FontSet::build(float pixelScale) {
 }
 
 ImFont* FontSet::pick(float sizePx) const {
-    for (std::size_t i = 0; i < kSizes.size(); ++i) {
-        if (kSizes[i] * m_scale >= sizePx * 0.95f) {
-            return m_fonts[i];
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < kSizes.size(); ++i) {
+        // Compare on a log scale: 40 px is nearer 36 than 48.
+        if (std::abs(std::log(kSizes[i] * m_scale / sizePx)) < std::abs(std::log(kSizes[best] * m_scale / sizePx))) {
+            best = i;
         }
     }
-    return m_fonts.back();
+    return m_fonts[best];
 }
 
 } // namespace pirrowick::app

@@ -12,13 +12,14 @@ namespace pirrowick::app {
 /// `pick` gives the baked font that scales best to it.
 class FontSet final {
 public:
-    static constexpr std::array<float, 4> kSizes = {16.0f, 24.0f, 40.0f, 72.0f};
+    static constexpr std::array<float, 7> kSizes = {16.0f, 22.0f, 28.0f, 36.0f, 44.0f, 64.0f, 96.0f};
 
     /// Adds the fonts to the current ImGui context's atlas, each `pixelScale` times larger (for
     /// high-density displays). Without the font file, ImGui's built-in font stands in (logged).
     void build(float pixelScale);
 
-    /// The baked font to draw text of `sizePx` pixels with (the smallest that is not smaller).
+    /// The baked font to draw text of `sizePx` pixels with: the nearest size, so glyphs are scaled
+    /// as little as possible (they are sampled without filtering in software).
     ImFont* pick(float sizePx) const;
     ImFont* body() const { return m_fonts[1]; }
     bool loadedTypeface() const { return m_loaded; }

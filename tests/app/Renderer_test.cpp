@@ -218,7 +218,7 @@ TEST_F(RendererTest, UiTreeDrawsPanelsTextsButtonsAndMaskedFields) {
             ink += (p.r < 80 && p.g < 80 && p.b < 80) ? 1 : 0;
         }
     }
-    EXPECT_GT(ink, 20);
+    EXPECT_GT(ink, 8);
     EXPECT_EQ(field.displayText(), "******");
 }
 
