@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "AddressOpener.hpp"
 #include "AudioBridge.hpp"
 #include "FrameRenderer.hpp"
 #include "InputBridge.hpp"
@@ -14,10 +15,6 @@
 #include "platform/Log.hpp"
 #include "platform/prefs/SqlitePreferences.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace pirrowick::app {
 
@@ -41,28 +38,6 @@ void waitUntil(Uint64 deadline) {
             SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
         }
     }
-}
-
-/// Hands an address to the desktop's browser: `xdg-open` gets it as its one argument (no shell).
-/// Only web and mail addresses leave the game; others are logged and ignored.
-void openAddress(const std::string& address) {
-    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ||
-                     address.rfind("mailto:", 0) == 0;
-    if (!web) {
-        Log::warning("frontend: not opening '" + address + "': only web and mail addresses open on the desktop");
-        return;
-    }
-    std::string program = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::warning("frontend: cannot start xdg-open to open " + address);
-        return;
-    }
-    // Reap it when it is done, without waiting here.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
 }
 
 /// The window, its renderer and, without acceleration, the texture the software frames go through.
@@ -178,7 +153,8 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
                 return copy;
             },
             [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
-        app.setUrlOpener(openAddress);
+        AddressOpener opener;
+        app.setUrlOpener([&opener](const std::string& address) { opener.open(address); });
         if (!session.start(setup, StartPoint{})) {
             std::cerr << "pirrowick: the game has no start screen\n";
             status = 1;
@@ -241,6 +217,7 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
                 running = false;
             }
             uiInput.shade();
+            opener.reap();
 
             const float mouseScale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
             renderer.render(session.engine(), outputW, outputH, static_cast<float>(dt), mouseScale, true);

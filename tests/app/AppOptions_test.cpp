@@ -1,3 +1,4 @@
+#include "AddressOpener.hpp"
 #include "AppOptions.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                             "--quit-after-frames"},
                     BadCase{"emptyScript", {"--snapshot", "a.png", "--frames", "1", "--script", ""}, "file name"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(AddressOpenerTest, OnlyWebAndMailAddressesLeaveTheGame) {
+    EXPECT_TRUE(AddressOpener::allowed("https://example.org/help"));
+    EXPECT_TRUE(AddressOpener::allowed("HTTP://example.org"));
+    EXPECT_TRUE(AddressOpener::allowed("mailto:help@example.org"));
+    EXPECT_FALSE(AddressOpener::allowed("market://details?id=com.pirrowick.game"));
+    EXPECT_FALSE(AddressOpener::allowed("file:///etc/passwd"));
+    EXPECT_FALSE(AddressOpener::allowed("javascript:alert(1)"));
+    EXPECT_FALSE(AddressOpener::allowed("https://"));
+    EXPECT_FALSE(AddressOpener::allowed("https://example.org/\n--new-window"));
+    EXPECT_FALSE(AddressOpener::allowed(""));
+}
 
 } // namespace
 } // namespace pirrowick::app
