@@ -354,6 +354,27 @@ Canvas paintIcon(Sprite icon) {
                 [](float, float y) { return kWhite.scaled(1.0f - 0.25f * (y / 64.0f)); });
         c.paint([](float x, float y) { return Canvas::roundedBox(x, y, 32, 12, 22, 5, 5); }, kWhite.withAlpha(0.25f));
         break;
+    case Sprite::FaceHappy:
+    case Sprite::FaceConfused:
+    case Sprite::FaceSad: {
+        // A round face: its outline, two eyes and a mouth that smiles, wavers or droops.
+        const Sprite face = icon;
+        c.paint([face](float x, float y) {
+            const float ring = std::abs(Canvas::circle(x, y, 32, 32, 27)) - 3.0f;
+            const float eyes = std::min(Canvas::circle(x, y, 23, 25, 3.5f), Canvas::circle(x, y, 41, 25, 3.5f));
+            float mouth = 1e9f;
+            if (face == Sprite::FaceConfused) {
+                mouth = Canvas::segment(x, y, 22, 45, 42, 40, 2.5f); // a slanted, unsure mouth
+            } else {
+                const float cy = face == Sprite::FaceHappy ? 34.0f : 52.0f;
+                const float r = std::hypot(x - 32, y - cy) - 12.0f;
+                const bool lower = face == Sprite::FaceHappy ? y > cy + 2 : y < cy - 2;
+                mouth = lower ? std::abs(r) - 2.5f : 1e9f;
+            }
+            return std::min({ring, eyes, mouth});
+        }, kWhite);
+        break;
+    }
     case Sprite::IconMenu:
         c.paint([](float x, float y) {
             return std::min({Canvas::roundedBox(x, y, 32, 18, 20, 4, 3), Canvas::roundedBox(x, y, 32, 32, 20, 4, 3),
@@ -444,7 +465,8 @@ constexpr PictureWord kPictureWords[] = {
     {"pole", Sprite::IconExtraPole},    {"ad", Sprite::IconAd},            {"video", Sprite::IconAd},
     {"sound", Sprite::IconSound},       {"music", Sprite::IconSound},      {"vibrat", Sprite::IconVibration},
     {"haptic", Sprite::IconVibration},  {"play", Sprite::IconPlay},        {"next", Sprite::IconPlay},
-    {"map", Sprite::IconMap},           {"close", Sprite::IconClose},      {"menu", Sprite::IconMenu},      {"hand", Sprite::Hand},
+    {"map", Sprite::IconMap},           {"close", Sprite::IconClose},      {"menu", Sprite::IconMenu},
+    {"happy", Sprite::FaceHappy},       {"confused", Sprite::FaceConfused}, {"sad", Sprite::FaceSad},      {"hand", Sprite::Hand},
     {"spinner", Sprite::Spinner},       {"loading", Sprite::Spinner},      {"star", Sprite::Star},
     {"check", Sprite::Check},           {"tick", Sprite::Check},           {"cross", Sprite::CrossSign},
     {"circle", Sprite::Disc},           {"glow", Sprite::Glow},            {"shine", Sprite::Glow},

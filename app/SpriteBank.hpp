@@ -52,6 +52,9 @@ enum class Sprite {
     RoundPlate,
     WidePlate,
     IconMenu,
+    FaceHappy,
+    FaceConfused,
+    FaceSad,
     Count,
 };
 
