@@ -278,3 +278,37 @@ TEST_F(RendererTest, TypingIntoAFieldInTheWindowReachesTheGameAndStaysMasked) {
 
 } // namespace
 } // namespace pirrowick::app
+
+namespace pirrowick::app {
+namespace {
+
+TEST_F(RendererTest, OnAHighDensityOutputEverythingKeepsItsPlaceAtTwiceThePixels) {
+    mesh("Ring", MeshShape::Torus, "Ring/Blue", Color{0.1f, 0.2f, 0.9f}, {3, 0, 0}, {2, 0.5f, 2});
+    GameObject& canvas = m_engine.scene().createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>().stretchOverParent();
+    canvas.addComponent<engine::Canvas>();
+    GameObject& corner = m_engine.scene().createObject("Corner", &canvas.transform());
+    // 40 × 40 with its top-left corner 20 units in from the screen's top-left corner.
+    corner.addComponent<engine::RectTransform>().place({0, 1}, {40, 40}, {20, -20});
+    corner.addComponent<engine::Image>().setColor({1, 0.5f, 0, 1});
+    m_engine.frame(1.0 / 120.0);
+    // The engine's screen stays 400 × 300 (the window's logical size); the output is 800 × 600.
+    m_renderer.render(m_engine, 2 * kWidth, 2 * kHeight, 1.0f / 120.0f);
+    const PngImage image = m_renderer.picture();
+    ASSERT_EQ(image.width, 2 * kWidth);
+    const ImVec2 ring = pixelOf(3 - 0.6f, 0);
+    const auto blue = image.at(static_cast<int>(2 * ring.x), static_cast<int>(2 * ring.y) + 6);
+    EXPECT_GT(blue.b, 150);
+    EXPECT_LT(blue.r, 80);
+    for (const auto& [x, y] : {std::pair{42, 42}, std::pair{118, 118}}) { // inside 40 ... 120
+        const auto orange = image.at(x, y);
+        EXPECT_EQ(orange.r, 255) << x;
+        EXPECT_EQ(orange.g, 128) << x;
+    }
+    for (const auto& [x, y] : {std::pair{37, 80}, std::pair{80, 123}}) {
+        EXPECT_NE(image.at(x, y).r, 255) << x << "," << y;
+    }
+}
+
+} // namespace
+} // namespace pirrowick::app

@@ -159,3 +159,48 @@ TEST_F(WindowInputTest, ButtonsOpenPanelsAndTheSoundSwitchSilencesTheGame) {
 
 } // namespace
 } // namespace pirrowick::app
+
+namespace pirrowick::app {
+namespace {
+
+TEST(InputBridgeTest, HighDensityWindowsGiveTheEngineWindowUnitsAndTheUiOutputPixels) {
+    engine::Engine engine;
+    InputBridge input(engine);
+    input.setSizes(640, 360, 1280, 720); // a 2× display
+    std::vector<ImVec2> asked;
+    input.setGate([&](float x, float y) {
+        asked.push_back({x, y});
+        return x > 1000; // the UI owns the right side
+    });
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 60;
+    input.handle(down);
+    engine.frame(1.0 / 120.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FLOAT_EQ(asked[0].x, 200); // output pixels, from the top
+    EXPECT_FLOAT_EQ(asked[0].y, 120);
+    EXPECT_TRUE(engine.input().pointerWentDown());
+    EXPECT_FLOAT_EQ(engine.input().pointerPosition().x, 100); // window units, from the bottom
+    EXPECT_FLOAT_EQ(engine.input().pointerPosition().y, 300);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    input.handle(up);
+    engine.frame(1.0 / 120.0);
+    EXPECT_TRUE(engine.input().pointerWentUp());
+
+    // A press the UI takes never reaches the world, nor does its release.
+    down.button.x = 600;
+    input.handle(down);
+    engine.frame(1.0 / 120.0);
+    EXPECT_FALSE(engine.input().pointerWentDown());
+    up.button.x = 600;
+    input.handle(up);
+    engine.frame(1.0 / 120.0);
+    EXPECT_FALSE(engine.input().pointerWentUp());
+}
+
+} // namespace
+} // namespace pirrowick::app
