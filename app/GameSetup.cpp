@@ -1,6 +1,7 @@
 #include "GameSetup.hpp"
 
 #include "backend/EncryptedSave.hpp"
+#include "backend/ZentaGamesConstants.hpp"
 #include "game/GameBuildList.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -69,6 +70,9 @@ GameSession::Setup GameSetup::setup() {
         Vibration::reset();
         EncryptedSave::bind(&engine.preferences());
         m_bound = true;
+        if (const std::string id = ZentaGamesConstants::IDENTIFIER(); !id.empty()) {
+            engine.app().setPackageIdentifier(id); // the identifier the platform reports for this app
+        }
         GameBuildList::install(engine, m_levels->levels, m_levels->names);
         if (start.level) {
             engine.screens().load(*start.level);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AppOptions.hpp"
+#include "BackendSettings.hpp"
 #include "GameSetup.hpp"
 #include "GameWindow.hpp"
 #include "SnapshotRunner.hpp"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.snapshotPath) {
+        if (const auto error = applyBackendSettings()) {
+            std::cerr << "pirrowick: " << *error << "\n";
+            return 2;
+        }
         return GameWindow::run(options, game.setup());
     }
 

@@ -59,6 +59,19 @@ TEST_F(ExecutableTest, WindowWithoutADisplaySaysSoAndFails) {
     }
 }
 
+TEST_F(ExecutableTest, MalformedBackEndSettingStopsTheWindowBeforeItOpens) {
+    // Local play points the game at its back-end through PIRROWICK_* variables; a bad one is named and
+    // refused before any window or display is needed.
+    const auto run = runProgram({PIRROWICK_EXECUTABLE, "--quit-after-frames", "10"},
+                                {{"DISPLAY", ""},
+                                 {"WAYLAND_DISPLAY", ""},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"XDG_DATA_HOME", m_dir.string()},
+                                 {"PIRROWICK_SERVER_URL_DEVELOPMENT", "http://127.0.0.1:5001/"}});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errorOutput.find("PIRROWICK_SERVER_URL_DEVELOPMENT"), std::string::npos) << run.errorOutput;
+}
+
 TEST_F(ExecutableTest, SnapshotNeedsNoDisplayAndRefusesBadInput) {
     const fs::path shot = m_dir / "level.png";
     const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
