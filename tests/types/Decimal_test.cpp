@@ -36,6 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // 29 significant digits do not all fit under 2^96 with this many decimals.
                     TextCase{"7.9228162514264337593543950335", "7.9228162514264337593543950335"},
                     TextCase{"9.9999999999999999999999999999", "10.000000000000000000000000000"},
+                    // Rounding up the largest 96-bit magnitude drops one more decimal, rounded again.
+                    TextCase{"7922816251426433759354395033.55", "7922816251426433759354395034"},
+                    TextCase{"-7922816251426433759354395033.55", "-7922816251426433759354395034"},
+                    TextCase{"7922816251426433759354395033.45", "7922816251426433759354395033.4"},
+                    TextCase{"7922816251426433759354395033.549", "7922816251426433759354395034"},
                     TextCase{"1" "00000000000000000000000000000000000000e-20", "1000000000000000000.0000000000"}),
     [](const testing::TestParamInfo<TextCase>& info) { return "case" + std::to_string(info.index); });
 
@@ -85,6 +90,11 @@ TEST(DecimalTest, ArithmeticIsExact) {
     EXPECT_EQ((Decimal(-7) / Decimal::parse("0.5")).toString(), "-14");
     EXPECT_EQ((Decimal::parse("0.0000000000000000000000000001") * Decimal::parse("0.5")).toString(),
               "0.0000000000000000000000000000");
+    // Sums and products whose kept digits reach the largest magnitude round like a parse.
+    EXPECT_EQ((Decimal::parse("7922816251426433759354395033.5") + Decimal::parse("0.05")).toString(),
+              "7922816251426433759354395034");
+    EXPECT_EQ((Decimal::parse("7922816251426433759354395033.5") * Decimal::parse("1.0")).toString(),
+              "7922816251426433759354395033.5");
 }
 
 TEST(DecimalTest, OverflowAndDivisionByZeroRaise) {

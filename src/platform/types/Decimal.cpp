@@ -105,6 +105,12 @@ void divMod(const U256& a, const U256& b, U256& quotient, U256& remainder) {
 
 // Rounding and construction helpers with access to the private representation.
 struct DecimalArithmetic {
+    // Half to even: whether `kept` goes up by one, given the first dropped digit and whether any
+    // nonzero digit was dropped after it.
+    static bool roundsUp(std::uint64_t firstDropped, bool sticky, const U256& kept) {
+        return firstDropped > 5 || (firstDropped == 5 && (sticky || (kept.lo & 1) != 0));
+    }
+
     // Reduces `value` / 10^scale until it fits 96 bits and 28 decimals, rounding half to even.
     // `sticky` tells that nonzero digits were already dropped below `value`.
     static Decimal fit(U256 value, int scale, bool negative, bool sticky = false) {
@@ -121,17 +127,21 @@ struct DecimalArithmetic {
             --scale;
             ++dropped;
         }
-        if (dropped > 0) {
-            const bool odd = (value.lo & 1) != 0;
-            if (lastDigit > 5 || (lastDigit == 5 && (sticky || odd))) {
-                value = add(value, U256{0, 1});
-                if (!fits96(value)) {
-                    // 10^k rolled over: drop one more (zero) digit.
-                    if (scale == 0) {
-                        throw std::overflow_error("decimal value out of range");
-                    }
-                    divSmall(value, 10);
-                    --scale;
+        if (dropped > 0 && roundsUp(lastDigit, sticky, value)) {
+            const U256 up = add(value, U256{0, 1});
+            if (fits96(up)) {
+                value = up;
+            } else {
+                // `value` is the largest magnitude itself: one more decimal goes, and the digits
+                // dropped so far only count as sticky for the rounding of the new last digit.
+                if (scale == 0) {
+                    throw std::overflow_error("decimal value out of range");
+                }
+                sticky = sticky || lastDigit != 0;
+                lastDigit = divSmall(value, 10);
+                --scale;
+                if (roundsUp(lastDigit, sticky, value)) {
+                    value = add(value, U256{0, 1});
                 }
             }
         }
