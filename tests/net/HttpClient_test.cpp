@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 
 #include "platform/Engine.hpp"
@@ -280,6 +281,19 @@ TEST_F(HttpClientTest, MalformedRequestsFailWithoutBeingSent) {
     EXPECT_EQ(m_outcomes.only(1).failure, HttpFailure::Other);
     EXPECT_EQ(m_outcomes.only(2).failure, HttpFailure::Other);
     EXPECT_EQ(m_server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, AHandlerThatRaisesCostsNoOtherHandlerItsCall) {
+    pirrowick::engine::LogCapture log(true);
+    HttpRequest refused;
+    refused.url = "ftp://127.0.0.1/"; // refused before sending: all three are due in the same poll
+    m_client.send(refused, [](HttpResponse) { throw 42; });
+    m_client.send(refused, [](HttpResponse) { throw std::runtime_error("handler failed"); });
+    m_client.send(refused, m_outcomes.handler(3));
+    EXPECT_NO_THROW(m_client.poll());
+    EXPECT_EQ(m_outcomes.calls(3), 1u);
+    EXPECT_EQ(m_client.pendingCount(), 0u);
+    EXPECT_EQ(log.lines(pirrowick::engine::LogLevel::Error).size(), 5u) << "three refusals, two handlers that raised";
 }
 
 TEST_F(HttpClientTest, AttachedToAnEngineItPollsAtTheStartOfEachFrame) {

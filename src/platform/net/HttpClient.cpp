@@ -306,7 +306,8 @@ void HttpClient::poll() {
             defer([onDone = std::move(t->onDone), r = std::move(response)]() mutable { onDone(std::move(r)); });
         }
     }
-    // Handlers run after the bookkeeping, so one that starts a request cannot disturb it.
+    // Handlers run after the bookkeeping, so one that starts a request cannot disturb it. Whatever
+    // one of them raises, the others due in this poll still get their call.
     std::vector<std::function<void()>> due;
     due.swap(m_due);
     for (auto& fn : due) {
@@ -314,6 +315,8 @@ void HttpClient::poll() {
             fn();
         } catch (const std::exception& e) {
             Log::error(std::string("HttpClient: a request handler raised: ") + e.what());
+        } catch (...) {
+            Log::error("HttpClient: a request handler raised something that is not an exception");
         }
     }
 }
