@@ -55,7 +55,7 @@ void GameManager::start() {
     }
     NumberOfColorCompleted = 0;
     if (NumberOfColor == 0) {
-        engine::Log::debug("add number of color need to be sorted");
+        engine::Log::warning("add number of color need to be sorted");
     }
     Vibration::Init();
 }

@@ -5,6 +5,7 @@
 #include "platform/Engine.hpp"
 #include "platform/MeshRenderer.hpp"
 #include "platform/TaskWaits.hpp"
+#include "platform/Time.hpp"
 #include "platform/Tweens.hpp"
 #include "puzzle/PoleScript.hpp"
 #include "puzzle/Vibration.hpp"
@@ -87,11 +88,13 @@ Task Ring_Movement::PerformJump(Handle<PoleScript> targetPoleScript) {
     const Vector3 from = t.position();
     tweens().kill(t);
     tweens().rotate(t, Vector3{0.0f, -720.0f, 0.0f}, kSlideSec, RotateMode::FullAngle);
-    float elapsed = 0.0f;
-    while (elapsed < kSlideSec) {
-        const float progress = std::clamp(elapsed / kSlideSec, 0.0f, 1.0f);
+    // The elapsed time is summed in doubles and compared with the engine's tolerance for equal
+    // instants: 60 frames of 1/120 s make the 0.5 s, where a float sum falls short and adds a frame.
+    double elapsed = 0.0;
+    while (elapsed + engine::Time::kEpsilonSec < kSlideSec) {
+        const float progress = std::clamp(static_cast<float>(elapsed / kSlideSec), 0.0f, 1.0f);
         t.setPosition(from + (slot - from) * progress);
-        elapsed += engine().time().deltaTime();
+        elapsed += engine().time().deltaTimeExact();
         co_await engine::NextFrame{};
     }
     if (ChildPolePosition) {

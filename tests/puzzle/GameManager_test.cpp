@@ -47,7 +47,7 @@ TEST(GameManager, TheWinScreenShowsThreeSecondsAfterTheLastColourIsCounted) {
 TEST(GameManager, ALevelWithNoColourToSortWarnsAndIsNeverWon) {
     Board board(makeLevel({{C::Red, C::Red, C::Red}, {C::Red}}, 0));
     board.frames(1);
-    EXPECT_TRUE(board.capture.contains("add number of color need to be sorted"));
+    EXPECT_TRUE(board.capture.contains(engine::LogLevel::Warning, "add number of color need to be sorted"));
     board.tap(1);
     board.seconds(1.0);
     board.tap(0);

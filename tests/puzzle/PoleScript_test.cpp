@@ -129,24 +129,51 @@ TEST(PoleScript, TapsAreIgnoredWhileTheMenuIsUpOrWithTwoFingers) {
     EXPECT_TRUE(board.round().Upward);
 }
 
-TEST(PoleScript, ALiftedTopRingThatFinishedRisingGlidesOneFrameAfterTheCommit) {
+int sparkles(const Ring_Movement& ring) {
+    return ring.SparklingFx->getComponent<engine::ParticleEffect>()->playCount();
+}
+
+TEST(PoleScript, EachPhaseOfAFlightEndsOnItsFrame) {
+    // Frames after the commit (frame 0), at 1/120 s. The lifted top ring has finished rising: it
+    // waits a frame, glides 0.2 s (the glide tween counts the frame it starts in) and slides 0.5 s,
+    // landing on frame 1 + 24 + 60. The ring beneath starts 0.2 s later, first rises to the source's
+    // lift point in 0.1 s, then glides and slides: it lands 1 s after the commit.
     Board board(makeLevel({{C::Red, C::Red}, {}}, 1, 2));
     board.frames(1);
     board.tap(0);
     board.seconds(1.0); // the lift (0.5 s) is over
     PoleScript& source = board.pole(0);
+    PoleScript& target = board.pole(1);
     Ring_Movement& top = *source.Rings.back();
     Ring_Movement& under = *source.Rings.front();
+    const engine::Vector3 underSlot = under.transform().position();
     ASSERT_EQ(top.transform().position(), source.StartingPos);
-    board.tap(1);
-    // The top ring waits a frame and glides; the ring beneath first rises to the lift point in 0.1 s.
+    board.tap(1); // frame 0
     EXPECT_EQ(top.transform().position(), source.StartingPos);
-    board.frames(2);
+    board.frames(1); // frame 1: the glide has begun
     EXPECT_NE(top.transform().position(), source.StartingPos);
-    board.seconds(0.2);
+    EXPECT_FALSE(top.SparklingFx->activeSelf());
+    board.frames(22); // frame 23: the ring beneath has not moved yet; the glide has a frame to go
+    EXPECT_EQ(under.transform().position(), underSlot);
+    EXPECT_NE(top.transform().position(), target.StartingPos);
+    board.frames(1); // frame 24: the glide is over, the ring beneath rises
+    EXPECT_EQ(top.transform().position(), target.StartingPos);
+    EXPECT_GT(under.transform().position().y, underSlot.y);
+    board.frames(10); // frame 34: not there yet
     EXPECT_LT(under.transform().position().y, source.StartingPos.y);
-    board.frames(Board::framesFor(0.1) - 1);
-    EXPECT_NEAR(under.transform().position().y, source.StartingPos.y, 1e-4);
+    board.frames(1); // frame 35: at the lift point
+    EXPECT_EQ(under.transform().position(), source.StartingPos);
+    board.frames(49); // frame 84: the top ring is one frame short of its slot
+    EXPECT_NE(top.transform().position(), target.ChildPolePos[0]->position());
+    EXPECT_EQ(sparkles(top), 0);
+    board.frames(1); // frame 85: landed
+    EXPECT_EQ(top.transform().position(), target.ChildPolePos[0]->position());
+    EXPECT_EQ(sparkles(top), 1);
+    board.frames(34); // frame 119
+    EXPECT_EQ(sparkles(under), 0);
+    board.frames(1); // frame 120
+    EXPECT_EQ(under.transform().position(), target.ChildPolePos[1]->position());
+    EXPECT_EQ(sparkles(under), 1);
 }
 
 TEST(PoleScript, ABlockedPoleWithNothingAboveTheBarLiftsNothingButTakesAnyColour) {
