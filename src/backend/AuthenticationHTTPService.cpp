@@ -1,5 +1,6 @@
 #include "backend/AuthenticationHTTPService.hpp"
 
+#include <exception>
 #include <utility>
 
 #include "backend/EncryptedSave.hpp"
@@ -58,8 +59,7 @@ void AuthenticationHTTPService::FetchServerConfig(CompletionCallback completionC
         [callback = std::move(completionCallback)](std::optional<std::string> text) {
             bool failed = false;
             const AuthenticationResponse response = readAnswer(text, failed);
-            applySettings(response, failed, SettingsSource::OnlyOnSuccess);
-            HandleNotificationsResponse(response, failed);
+            applySideResults(response, failed, SettingsSource::OnlyOnSuccess);
             if (callback) {
                 callback();
             }
@@ -75,8 +75,7 @@ void AuthenticationHTTPService::SignInWithProvider(std::string_view provider, st
         [handler = std::move(resultHandler)](std::optional<std::string> text) {
             bool failed = false;
             const AuthenticationResponse response = readAnswer(text, failed);
-            applySettings(response, failed, SettingsSource::WhateverTheAnswer);
-            HandleNotificationsResponse(response, failed);
+            applySideResults(response, failed, SettingsSource::WhateverTheAnswer);
             deliver(handler, response);
         },
         true);
@@ -96,8 +95,7 @@ void AuthenticationHTTPService::SignInWithEmail(std::string_view email, std::str
          [handler = std::move(resultHandler)](std::optional<std::string> text) {
              bool failed = false;
              const AuthenticationResponse response = readAnswer(text, failed);
-             applySettings(response, failed, SettingsSource::WhateverTheAnswer);
-             HandleNotificationsResponse(response, failed);
+             applySideResults(response, failed, SettingsSource::WhateverTheAnswer);
              deliver(handler, response);
          },
          true, true);
@@ -172,6 +170,26 @@ AuthenticationResponse AuthenticationHTTPService::readAnswer(const std::optional
         engine::Log::error(std::string("AuthenticationHTTPService: the answer is not an authentication response: ") +
                            e.what());
         return ErrorResponse(kUnknownError);
+    }
+}
+
+void AuthenticationHTTPService::applySideResults(const AuthenticationResponse& response, bool failed,
+                                                 SettingsSource source) {
+    // The settings and notifications events run other parts' handlers. Should one of them raise, the
+    // rest still happens and the caller still hears of its answer, once.
+    try {
+        applySettings(response, failed, source);
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("AuthenticationHTTPService: applying the game settings raised: ") + e.what());
+    } catch (...) {
+        engine::Log::error("AuthenticationHTTPService: applying the game settings raised");
+    }
+    try {
+        HandleNotificationsResponse(response, failed);
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("AuthenticationHTTPService: applying the notifications raised: ") + e.what());
+    } catch (...) {
+        engine::Log::error("AuthenticationHTTPService: applying the notifications raised");
     }
 }
 

@@ -116,6 +116,8 @@ private:
 
     /// The answer as a response, or the error response for an empty, network-failed or unreadable one.
     static AuthenticationResponse readAnswer(const std::optional<std::string>& text, bool& failed);
+    /// Settings, then notifications; a handler of their events that raises is logged, not passed on.
+    static void applySideResults(const AuthenticationResponse& response, bool failed, SettingsSource source);
     static void applySettings(const AuthenticationResponse& response, bool failed, SettingsSource source);
     static void HandleNotificationsResponse(const AuthenticationResponse& response, bool failed);
     static std::string configQuery();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,31 @@ TEST_F(AuthenticationHTTPServiceTest, AFailedSignInStillAppliesItsSettingsButNot
     EXPECT_EQ(GameSettings::Instance()->MAX_OFFLINE_POINTS, 777);
     EXPECT_EQ(GameNotificationManager::GetNotificationsVersion(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"early", "settings", "notifications", "handler"}));
+}
+
+TEST_F(AuthenticationHTTPServiceTest, ASettingsHandlerThatRaisesDoesNotCostTheCallerItsAnswer) {
+    engine::LogCapture capture(true);
+    answer("GET", "/api/auth/login",
+           "{\"Succeeded\":true,\"User\":" + kUserJson + ",\"gameSettings\":" + settingsJson(3) +
+               ",\"NotificationsData\":" + kNotificationsJson + "}");
+    answer("GET", "/api/ServerStatus/status", "{\"Succeeded\":true}");
+    GameSettings::addOnEarlyInitializationCompleted([] { throw std::runtime_error("version gate failed"); });
+    Outcome outcome;
+    service.SignInWithProvider("google", "token", outcome.handler());
+    wait(outcome);
+    EXPECT_TRUE(outcome.response.Succeeded);
+    EXPECT_EQ(GameSettings::getSavedVersion(), 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"notifications"})) << "the notifications are applied all the same";
+    EXPECT_EQ(GameNotificationManager::GetNotificationsVersion(), 6);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error,
+                                 "AuthenticationHTTPService: applying the game settings raised: version gate failed"));
+
+    GameSettings::addOnInitializationCompleted([] { throw 7; });
+    int completions = 0;
+    service.FetchServerConfig([&] { ++completions; });
+    wait([&] { return completions > 0; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"notifications", "notifications"}));
 }
 
 TEST_F(AuthenticationHTTPServiceTest, SettingsWithMissingMembersAreTakenAsZero) {
