@@ -141,6 +141,9 @@ void PopupManager::LinkUserToStore() {
     } catch (const std::exception& e) {
         engine::Log::debug("Something went wrong with the link to store function:");
         engine::Log::error(e.what());
+    } catch (...) {
+        engine::Log::debug("Something went wrong with the link to store function:");
+        engine::Log::error("unknown exception");
     }
 }
 

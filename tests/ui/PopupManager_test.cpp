@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -170,16 +172,23 @@ TEST_F(PopupManagerTest, RatingHidesTheBodyResetsTheSliderAndRateItAlwaysOpensTh
 }
 
 TEST_F(PopupManagerTest, AStorePageThatFailsToOpenIsLoggedAndThePopupStillCloses) {
-    engine::LogCapture capture(true);
-    engine.app().setUrlOpener([](const std::string&) { throw std::runtime_error("no store app"); });
-    popup->ShowPopup(PopupType::Rating, "Rate", "", nullptr, nullptr, nullptr, nullptr, record("rate"), IconStyle::NONE);
-    settle();
-    ASSERT_TRUE(driver.pressButton(*rateIt));
-    EXPECT_EQ(calls, (std::vector<std::string>{"rate"}));
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Debug, "Something went wrong with the link to store function:"));
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "no store app"));
-    settle();
-    EXPECT_FALSE(panel->gameObject().activeSelf());
+    const std::pair<std::function<void(const std::string&)>, const char*> failures[] = {
+        {[](const std::string&) { throw std::runtime_error("no store app"); }, "no store app"},
+        {[](const std::string&) { throw 1; }, "unknown exception"}};
+    for (const auto& [opener, message] : failures) {
+        engine::LogCapture capture(true);
+        calls.clear();
+        engine.app().setUrlOpener(opener);
+        popup->ShowPopup(PopupType::Rating, "Rate", "", nullptr, nullptr, nullptr, nullptr, record("rate"),
+                         IconStyle::NONE);
+        settle();
+        ASSERT_TRUE(driver.pressButton(*rateIt));
+        EXPECT_EQ(calls, (std::vector<std::string>{"rate"}));
+        EXPECT_TRUE(capture.contains(engine::LogLevel::Debug, "Something went wrong with the link to store function:"));
+        EXPECT_TRUE(capture.contains(engine::LogLevel::Error, message));
+        settle();
+        EXPECT_FALSE(panel->gameObject().activeSelf()) << message;
+    }
 }
 
 TEST_F(PopupManagerTest, ANewPopupReplacesTheOpenOneAndItsCallbacks) {
