@@ -50,16 +50,23 @@ public:
         }
     }
 
+    /// A handler that raises ends this raise (the exception goes to the caller); the event itself
+    /// keeps working.
     void invoke(Args... args) {
         ++m_raising;
+        struct EndOfRaise {
+            Event& event;
+            ~EndOfRaise() {
+                if (--event.m_raising == 0) {
+                    event.compact();
+                }
+            }
+        } endOfRaise{*this};
         const std::size_t count = m_entries.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (m_entries[i].token != 0) {
                 m_entries[i].handler(args...);
             }
-        }
-        if (--m_raising == 0) {
-            compact();
         }
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,20 @@ TEST_F(GameNotificationManagerTest, AnUnreadableStoreIsReplacedByTheNextList) {
     GameNotificationManager::UpdateNotifications(list(2, {note(1, 1)}));
     EXPECT_EQ(GameNotificationManager::GetNotificationsVersion(), 2);
     EXPECT_EQ(GameNotificationManager::GetNewNotificationCount(), 1);
+}
+
+TEST_F(GameNotificationManagerTest, AHandlerThatRaisesLeavesTheEventsWorking) {
+    const engine::EventToken failing =
+        GameNotificationManager::addOnNotificationUpdateCompleted([] { throw std::runtime_error("screen gone"); });
+    EXPECT_THROW(GameNotificationManager::InitWithoutUpdate(), std::runtime_error);
+    EXPECT_EQ(updates, 1);
+
+    GameNotificationManager::removeOnNotificationUpdateCompleted(failing);
+    int later = 0;
+    GameNotificationManager::addOnNotificationUpdateCompleted([&] { ++later; });
+    GameNotificationManager::InitWithoutUpdate();
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(later, 1) << "a handler added after the failed raise hears the next one";
 }
 
 TEST_F(GameNotificationManagerTest, RecordsReadTheBackEndsJson) {
