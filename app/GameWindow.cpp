@@ -164,6 +164,7 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
         Uint64 last = SDL_GetPerformanceCounter();
         Uint64 deadline = last;
         long frames = 0;
+        bool cursorHidden = false;
         bool running = status == 0;
         while (running) {
             SDL_Event event;
@@ -220,7 +221,14 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
             opener.reap();
 
             const float mouseScale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
+            renderer.ui().setPointerPresent(SDL_GetMouseFocus() == display.window ||
+                                            session.engine().input().touchCount() > 0);
             renderer.render(session.engine(), outputW, outputH, static_cast<float>(dt), mouseScale, true);
+            // The hand cursor stands for the pointer: the system's arrow would be a second one.
+            if (const bool hide = renderer.ui().drewPointerFollower(); hide != cursorHidden) {
+                SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+                cursorHidden = hide;
+            }
             display.present(renderer);
 
             ++frames;

@@ -53,6 +53,28 @@ void Painter::spritePart(const Texture* texture, ImVec2 min, ImVec2 max, ImVec2 
     m_list->AddImage(id(texture), a, b, uvMin, uvMax, tint);
 }
 
+void Painter::nineSlice(const Texture* texture, ImVec2 min, ImVec2 max, float border, float corner, ImU32 tint) {
+    if (texture == nullptr || texture->width <= 0 || texture->height <= 0) {
+        return;
+    }
+    const float c = std::min({corner, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
+    if (c <= 0.0f) {
+        return;
+    }
+    const float u = border / static_cast<float>(texture->width);
+    const float v = border / static_cast<float>(texture->height);
+    const float xs[4] = {min.x, min.x + c, max.x - c, max.x};
+    const float ys[4] = {min.y, min.y + c, max.y - c, max.y};
+    const float us[4] = {0.0f, u, 1.0f - u, 1.0f};
+    const float vs[4] = {0.0f, v, 1.0f - v, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            spritePart(texture, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                       {us[col + 1], vs[row + 1]}, tint);
+        }
+    }
+}
+
 void Painter::spriteRotated(const Texture* texture, ImVec2 centre, ImVec2 halfSize, float radians, ImU32 tint) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);

@@ -26,6 +26,10 @@ public:
     /// Only the part [uvMin, uvMax] of the texture (0..1), e.g. a partly filled bar.
     void spritePart(const Texture* texture, ImVec2 min, ImVec2 max, ImVec2 uvMin, ImVec2 uvMax,
                     ImU32 tint = IM_COL32_WHITE);
+    /// A sprite stretched without stretching its corners: the texture's outer `border` pixels
+    /// (all four sides) are drawn `corner` screen pixels wide, the middle stretches (nine quads).
+    void nineSlice(const Texture* texture, ImVec2 min, ImVec2 max, float border, float corner,
+                   ImU32 tint = IM_COL32_WHITE);
     /// A sprite turned by `radians` about its centre (clockwise on screen for positive angles).
     void spriteRotated(const Texture* texture, ImVec2 centre, ImVec2 halfSize, float radians,
                        ImU32 tint = IM_COL32_WHITE);

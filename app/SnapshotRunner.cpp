@@ -26,11 +26,13 @@ int SnapshotRunner::run(const AppOptions& options, const GameSession::Setup& set
     const double epsilon = engine::Time::kEpsilonSec;
     std::size_t next = 0;
     std::int64_t releaseFrame = -1;
+    bool pointerSeen = false; // no mouse in a snapshot: the pointer is there once a scripted action put it
     while (engine.time().frameCount() < options.frames) {
         const bool due = next < actions.size() && engine.time().time() + kFrameSec >= actions[next].atSec - epsilon &&
                          engine.time().frameCount() != releaseFrame;
         if (due) {
             const bool delivered = actions[next].deliver(driver);
+            pointerSeen = pointerSeen || delivered;
             if (!delivered) {
                 driver.step(); // it reached nothing: its frame runs all the same
             } else if (actions[next].releasesNextFrame) {
@@ -45,6 +47,7 @@ int SnapshotRunner::run(const AppOptions& options, const GameSession::Setup& set
         inspect(engine);
     }
     FrameRenderer renderer(nullptr, nullptr, 1.0f);
+    renderer.ui().setPointerPresent(pointerSeen);
     renderer.render(engine, options.width, options.height, static_cast<float>(kFrameSec));
     if (!renderer.picture().save(*options.snapshotPath)) {
         std::cerr << "pirrowick: cannot write " << *options.snapshotPath << "\n";

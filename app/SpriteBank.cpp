@@ -420,8 +420,25 @@ Canvas paintWidePlate() {
     return c;
 }
 
+/// A panel's card, drawn in nine parts (`Painter::nineSlice`): rounded corners of
+/// `kCardCorner` pixels, a light rim and a faint sheen at the top; tinted by the panel's colour.
+Canvas paintCard() {
+    constexpr float kSide = SpriteBank::kCardSide;
+    constexpr float h = kSide / 2;
+    Canvas c(static_cast<int>(kSide), static_cast<int>(kSide));
+    c.paint([](float x, float y) { return Canvas::roundedBox(x, y, h, h, h - 1, h - 1, SpriteBank::kCardCorner - 1); },
+            [](float, float y) { return kWhite.scaled(0.72f - 0.1f * (y / kSide)); });
+    // The rim: lighter than the face.
+    c.paint([](float x, float y) {
+        const float box = Canvas::roundedBox(x, y, h, h, h - 1, h - 1, SpriteBank::kCardCorner - 1);
+        return std::abs(box + 1.5f) - 1.5f;
+    }, kWhite);
+    return c;
+}
+
 Canvas paintSprite(Sprite sprite) {
     switch (sprite) {
+    case Sprite::Card: return paintCard();
     case Sprite::RoundPlate: return paintRoundPlate();
     case Sprite::Disc: return paintDisc(192);
     case Sprite::Knob: return paintDisc(48);

@@ -55,6 +55,7 @@ enum class Sprite {
     FaceHappy,
     FaceConfused,
     FaceSad,
+    Card,
     Count,
 };
 
@@ -69,6 +70,9 @@ public:
     /// Ring sprites are this size, in pixels (the side view of a ring: wide and flat).
     static constexpr int kRingWidth = 192;
     static constexpr int kRingHeight = 64;
+    /// The card sprite's side and its corners' radius, in pixels.
+    static constexpr float kCardSide = 96.0f;
+    static constexpr float kCardCorner = 28.0f;
 
     /// `gpu` may be null: the textures then live in memory only (software rendering).
     explicit SpriteBank(SDL_Renderer* gpu);

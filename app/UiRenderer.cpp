@@ -26,6 +26,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBlockingAlpha = 0.3f; // panels at least this opaque stop the pointer
 const Rgba kDefaultPlate = Rgba::hex(0x3D7BE0);
+const Rgba kOnwardsPlate = Rgba::hex(0x2FAE52);
+// The element that follows the pointer (the tutorial's hand cursor), with its picture below it.
+constexpr std::string_view kPointerFollower = "HandCursor";
 
 Rgba toRgba(engine::Color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
@@ -33,11 +36,12 @@ Rgba toRgba(engine::Color c, float alpha) {
 
 /// How a picture is drawn: a button's plate (in the plate colour times the image colour), an icon or
 /// sprite (white or coloured, times the image colour), or a badge (a small disc, with a mark).
-enum class Style { Plain, Plate, Sprite, Badge, PlateWithIcon };
+enum class Style { Plain, Plate, Sprite, Badge, PlateWithIcon, Card };
 struct PictureLook {
     Style style = Style::Plain;
     const Texture* texture = nullptr;
     const Texture* overlay = nullptr; // drawn on a badge
+    Rgba plate = kDefaultPlate;       // a plate's own colour (the image colour tints it)
 };
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -50,11 +54,17 @@ PictureLook lookOf(std::string_view picture, bool onButton, ImVec2 size, const S
         return {};
     }
     if (startsWith(picture, "Button/")) {
-        return {Style::Plate, sprites.get(wide ? Sprite::WidePlate : Sprite::RoundPlate)};
+        // The way on (play, next level) stands out in green from the other choices.
+        const bool onwards = picture == "Button/Play";
+        return {Style::Plate, sprites.get(wide ? Sprite::WidePlate : Sprite::RoundPlate), nullptr,
+                onwards ? kOnwardsPlate : kDefaultPlate};
     }
     if (startsWith(picture, "Badge/")) {
         const Texture* mark = picture == "Badge/Count" ? nullptr : sprites.picture(picture.substr(6));
         return {Style::Badge, sprites.get(Sprite::Knob), mark};
+    }
+    if (picture == "Panel/Card") {
+        return {Style::Card, sprites.get(Sprite::Card)};
     }
     if (picture == "Panel/Circle") {
         return {Style::Plate, sprites.get(Sprite::Disc)};
@@ -110,6 +120,7 @@ void UiRenderer::draw(engine::Engine& engine, Painter& painter, const FontSet& f
     m_controls.clear();
     m_fieldCounter = 0;
     m_editingNow = nullptr;
+    m_drewFollower = false;
 
     m_canvases.clear();
     engine.scene().forEachComponent<engine::Canvas>([this](engine::Canvas& canvas) {
@@ -121,7 +132,19 @@ void UiRenderer::draw(engine::Engine& engine, Painter& painter, const FontSet& f
                      [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     for (engine::Canvas* canvas : m_canvases) {
         m_clips.clear();
+        m_skipBelowDepth = -1;
         canvas->forEachElement([&](engine::GameObject& object, const engine::Rect& rect, float alpha, int depth) {
+            if (m_skipBelowDepth >= 0 && depth > m_skipBelowDepth) {
+                return;
+            }
+            m_skipBelowDepth = -1;
+            if (object.name() == kPointerFollower) {
+                if (!m_pointerPresent) {
+                    m_skipBelowDepth = depth; // with its picture
+                    return;
+                }
+                m_drewFollower = true;
+            }
             drawElement(engine, object, rect, alpha, depth);
         });
         while (!m_clips.empty()) {
@@ -193,7 +216,7 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
             }
         } else if (look.style == Style::Plate || look.style == Style::PlateWithIcon) {
             m_painter->spritePart(look.texture, drawMin, drawMax, uvMin, uvMax,
-                                  Painter::colour(times(kDefaultPlate, colour)));
+                                  Painter::colour(times(look.plate, colour)));
             m_face = look.texture;
             m_faceMin = drawMin;
             m_faceMax = drawMax;
@@ -202,6 +225,10 @@ void UiRenderer::drawElement(engine::Engine& engine, engine::GameObject& object,
                 m_painter->sprite(look.overlay, {centre.x - side, centre.y - side}, {centre.x + side, centre.y + side},
                                   Painter::colour(colour));
             }
+        } else if (look.style == Style::Card) {
+            // In the panel's own colour; the corners keep their size however big the card is.
+            m_painter->nineSlice(look.texture, drawMin, drawMax, SpriteBank::kCardCorner,
+                                 SpriteBank::kCardCorner * m_scale, Painter::colour(colour));
         } else if (look.style == Style::Badge) {
             const float r = std::min(half.x, half.y);
             m_painter->sprite(look.texture, {centre.x - r, centre.y - r}, {centre.x + r, centre.y + r},

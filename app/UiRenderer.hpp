@@ -57,6 +57,13 @@ public:
     /// The pointer as the player sees it, for hover and press shading.
     void setPointer(ImVec2 position, bool held, const engine::Component* pressed);
 
+    /// Whether the pointer is over the screen (a mouse inside the window, a finger down, a scripted
+    /// tap). Elements that follow the pointer (the tutorial's hand cursor) are drawn only then:
+    /// before the pointer has been anywhere they would stand at the screen's corner.
+    void setPointerPresent(bool present) { m_pointerPresent = present; }
+    /// The last frame drew an element that follows the pointer (a window then hides its own cursor).
+    bool drewPointerFollower() const { return m_drewFollower; }
+
 private:
     struct Clip {
         int depth;
@@ -81,6 +88,9 @@ private:
     std::unordered_map<const engine::InputField*, std::string> m_fieldBuffers;
     ImVec2 m_pointer{-1e6f, -1e6f};
     bool m_held = false;
+    bool m_pointerPresent = true;
+    bool m_drewFollower = false;
+    int m_skipBelowDepth = -1; // while >= 0, elements deeper than this are not drawn
     const engine::Component* m_pressed = nullptr;
     int m_fieldCounter = 0;
     const Texture* m_face = nullptr; // the current element's plate, for hover shading

@@ -1,5 +1,6 @@
 #include "game/LevelScreenBuilder.hpp"
 
+#include "game/BoardFraming.hpp"
 #include "game/FrameworkRoot.hpp"
 #include "game/LevelLayout.hpp"
 #include "game/LevelUiBuilder.hpp"
@@ -43,12 +44,6 @@ constexpr float kBaseHeight = 0.15f;
 constexpr float kRingWidth = 1.0f;
 constexpr float kRingThickness = 0.32f;
 constexpr float kCameraDistance = 10.0f;
-constexpr float kCameraMargin = 1.0f;
-// The part of the screen (as fractions of its height and width) the board may use: the button bar
-// takes the bottom, the caption and the top buttons the top.
-constexpr float kFreeBandBottom = 0.2f;
-constexpr float kFreeBandTop = 0.74f;
-constexpr float kUsableWidth = 0.96f;
 
 GameObject& child(GameObject& parent, const std::string& name, Vector3 localPosition = {}) {
     GameObject& object = parent.scene().createObject(name, &parent.transform());
@@ -142,33 +137,26 @@ void addSource(GameObject& parent, const std::string& name, const std::shared_pt
     field = object.addComponent<engine::AudioSource>(clip);
 }
 
-/// Frames the board in the band of the screen the in-level buttons leave free (between the bottom
-/// bar and the top row of buttons), whatever the screen's shape.
-void placeCamera(engine::Engine& engine, const std::vector<Vector3>& positions, float height) {
-    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = height;
-    for (const Vector3& p : positions) {
-        minX = std::min(minX, p.x - kBaseWidth);
-        maxX = std::max(maxX, p.x + kBaseWidth);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y + height);
-    }
+/// The camera, framing the board in the band the in-level buttons leave free (see `BoardFraming`).
+BoardFraming& placeCamera(engine::Engine& engine, const LevelLayout& layout, int poleCount, bool hasExtra) {
     GameObject& object = engine.scene().createObject("Main Camera");
+    object.transform().setPosition(Vector3{0.0f, 0.0f, -kCameraDistance});
     auto& camera = object.addComponent<engine::Camera>();
     camera.setProjection(engine::Projection::Orthographic);
     camera.setMain(true);
-    const engine::Vector2 screen = engine.screenSize();
-    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-    const float boardHeight = maxY - minY + kCameraMargin;
-    const float boardWidth = maxX - minX + kCameraMargin;
-    // Half the view's height, so that the board fills at most the free band and the usable width.
-    const float halfHeight =
-        std::max(boardHeight / (kFreeBandTop - kFreeBandBottom), boardWidth / (kUsableWidth * std::max(aspect, 0.1f))) *
-        0.5f;
-    camera.setOrthographicSize(halfHeight);
-    // The band's middle lies below the screen's middle: the camera looks a little above the board.
-    const float bandMiddle = (kFreeBandTop + kFreeBandBottom) * 0.5f;
-    const float centreY = (minY + maxY) * 0.5f + (0.5f - bandMiddle) * 2.0f * halfHeight;
-    object.transform().setPosition(Vector3{(minX + maxX) * 0.5f, centreY, -kCameraDistance});
+    BoardFraming& framing = object.addComponent<BoardFraming>();
+    framing.startBoard = layout.bounds(poleCount);
+    framing.calledInBoard = layout.bounds(hasExtra ? poleCount + 1 : poleCount);
+    return framing;
+}
+
+/// The room a row keeps above its poles: the lifted ring, and in tutorial levels their marks and
+/// the guide's hands.
+float headroomFor(const LevelData& level) {
+    if (level.guide) {
+        return LevelLayout::kGuideHeadroom;
+    }
+    return level.training ? LevelLayout::kHintHeadroom : LevelLayout::kLiftHeadroom;
 }
 
 } // namespace
@@ -180,10 +168,17 @@ void LevelScreenBuilder::build(engine::Engine& engine, const LevelData& level) {
 
     const int poleCount = static_cast<int>(level.poles.size());
     const bool hasExtra = level.extraPole > 0;
-    const LevelLayout layout(std::max(level.capacity, level.extraPole));
+    // One row count for the level, chosen for the screen's band with every pole the level can
+    // have: calling the extra pole in adds it to the last row.
+    const int tallest = std::max(level.capacity, level.extraPole);
+    const float headroom = headroomFor(level);
+    const engine::Rect band = LevelUiBuilder::boardBand(engine.screenSize());
+    const int rows = LevelLayout::bestRows(hasExtra ? poleCount + 1 : poleCount, tallest, headroom,
+                                           band.height > 0.0f ? band.width / band.height : 1.0f);
+    const LevelLayout layout(tallest, headroom, rows);
     const std::vector<Vector3> start = layout.polePositions(poleCount);
     const std::vector<Vector3> calledIn = layout.polePositions(poleCount + 1);
-    placeCamera(engine, hasExtra ? calledIn : start, LevelLayout::topHeight(std::max(level.capacity, level.extraPole)) + 1.0f);
+    BoardFraming& framing = placeCamera(engine, layout, poleCount, hasExtra);
 
     GameObject& round = scene.createObject("GameManager");
     GameManager& gm = round.addComponent<GameManager>();
@@ -257,6 +252,8 @@ void LevelScreenBuilder::build(engine::Engine& engine, const LevelData& level) {
             manager.children.emplace_back(marker);
         }
         manager.Poles.emplace_back(extra);
+        framing.extraPole = extra.gameObject();
+        extra.gameObject().addComponent<BoardFraming::CallInWatch>().framing = framing;
         // Hidden until it is called in; no tap reaches it before.
         extra.gameObject().setActive(false);
         GameObject& positions = scene.createObject("NewPositions");

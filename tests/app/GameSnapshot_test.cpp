@@ -157,20 +157,69 @@ TEST_F(GameSnapshotTest, WinScreenShowsAfterTheLastPoleCompletes) {
     EXPECT_LT(corner.r, 60); // the shade over the level
 }
 
-TEST_F(GameSnapshotTest, LevelMapShowsItsPlatesAndPlayButton) {
+TEST_F(GameSnapshotTest, LevelMapShowsItsPlatesWithThePlayButtonClearOfTheNextOne) {
     int plates = 0;
+    engine::Rect play;
+    ImVec2 next{};
     const PngImage image = snapshot("level-map", m_game.mapIndex(), 300, {}, [&](engine::Engine& engine) {
         engine.scene().forEachComponent<engine::MeshRenderer>([&](engine::MeshRenderer& mesh) {
             const std::string& name = mesh.sharedMaterial()->name();
             plates += (name == "Map/Plate" || name == "Map/Completed" || name == "Map/Upcoming") ? 1 : 0;
+            if (name == "Map/Upcoming") {
+                // Left of the plate's centre, clear of the ring standing on it.
+                next = pixelOf(engine, mesh.transform().position() + engine::Vector3{-0.6f, -0.05f, 0.0f});
+            }
         });
+        play = engine.scene().find("MapCanvas")->transform().find("PlayButton")->gameObject()
+                   .getComponent<engine::RectTransform>()->screenRect();
     });
     EXPECT_GT(plates, 0);
     EXPECT_GT(distinctColours(image), 20);
-    // The play button's blue plate at the bottom centre.
-    const auto play = image.at(kWidth / 2 - 100, static_cast<int>(kHeight * 0.9f));
-    EXPECT_GT(play.b, 150);
-    EXPECT_GT(play.b, play.r + 60);
+    // The play button's green plate, left of its label.
+    const auto face = image.at(static_cast<int>(play.x + play.width * 0.12f),
+                               kHeight - static_cast<int>(play.y + play.height * 0.5f));
+    EXPECT_GT(face.g, 120);
+    EXPECT_GT(face.g, face.r + 60);
+    EXPECT_GT(face.g, face.b + 40);
+    // On a fresh install the next level is the first platform: in view, gold, not under the button.
+    ASSERT_GT(next.x, 0.0f);
+    ASSERT_LT(next.y, static_cast<float>(kHeight));
+    const engine::Vector2 nextBottomUp{next.x, kHeight - next.y};
+    EXPECT_FALSE(play.contains(nextBottomUp));
+    const auto gold = image.at(static_cast<int>(next.x), static_cast<int>(next.y));
+    EXPECT_GT(gold.r, 170);
+    EXPECT_GT(gold.g, 120);
+    EXPECT_LT(gold.b, 110);
+}
+
+TEST_F(GameSnapshotTest, TheHandCursorShowsOnlyOnceThePointerIsThere) {
+    // Level 2 teaches with the hand cursor. Before any tap there is no pointer: no hand anywhere,
+    // in particular not at the corner where the pointer starts.
+    auto handRect = [](engine::Engine& engine) {
+        return engine.scene().find("LevelCanvas")->transform().find("HandCursor")->gameObject()
+            .getComponent<engine::RectTransform>()->screenRect();
+    };
+    auto skin = [](const PngImage& image, engine::Rect r) {
+        int count = 0;
+        for (int y = kHeight - static_cast<int>(r.y + r.height); y < kHeight - static_cast<int>(r.y); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+                    continue;
+                }
+                const auto p = image.at(x, y);
+                count += (p.r > 230 && p.g > 200 && p.g < 245 && p.b > 160 && p.b < 225) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    engine::Rect idle;
+    const PngImage untouched = snapshot("hand-idle", 2, 60, {}, [&](engine::Engine& engine) { idle = handRect(engine); });
+    EXPECT_EQ(skin(untouched, idle), 0);
+    EXPECT_EQ(skin(untouched, engine::Rect{0, 0, 200, 200}), 0);
+    engine::Rect after;
+    const PngImage tapped = snapshot("hand-after-tap", 2, 110, "0.2 tap 0\n",
+                                     [&](engine::Engine& engine) { after = handRect(engine); });
+    EXPECT_GT(skin(tapped, after), 300); // the hand, where the tap was
 }
 
 } // namespace
