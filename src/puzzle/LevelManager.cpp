@@ -180,8 +180,10 @@ Task LevelManager::ReverseMoving(std::optional<MoveRecord> record) {
         co_return;
     }
     GameManager* gm = GameManager::instance;
-    // Every pole stops taking taps before anything waits, so that no move can start on the poles of
-    // the record while the replay is pending.
+    // Every pole stops taking taps before anything waits, and the replay counts as running from
+    // here, so that no move can start on the poles of the record while it is pending (the end of an
+    // earlier replay or the extra pole's call-in must not open the poles meanwhile).
+    ReversingCount += 1;
     const std::vector<Handle<PoleScript>> poles = Poles;
     if (gm != nullptr && gm->Upward) {
         if (Handle<PoleScript> lifted = gm->FirstPole) {
@@ -196,7 +198,6 @@ Task LevelManager::ReverseMoving(std::optional<MoveRecord> record) {
             }
         }
     }
-    ReversingCount += 1;
     const Handle<PoleScript> target = record->secondPole; // where the rings went
     const Handle<PoleScript> source = record->firstPole;  // where they came from
     const RingList moved = record->RingsMoved ? *record->RingsMoved : RingList{};
@@ -209,6 +210,12 @@ Task LevelManager::ReverseMoving(std::optional<MoveRecord> record) {
             const auto slotIndex = static_cast<std::size_t>(std::max(source->FilledPoleCount, 0));
             if (!ring || onTarget == target->Rings.end() || slotIndex >= source->ChildPolePos.size()) {
                 engine::Log::warning("LevelManager: a ring of the undone move is no longer where it went");
+                continue;
+            }
+            if (target->completed || source->completed) {
+                // The move completed a pole while the replay waited for its landing: a completed
+                // pole keeps its rings, as no move made before a completion can be undone.
+                engine::Log::warning("LevelManager: a ring of the undone move is on a completed pole");
                 continue;
             }
             const Handle<engine::Transform> slot = source->ChildPolePos[slotIndex];
@@ -387,7 +394,10 @@ Task LevelManager::FirstClickNewPOle() {
                 pole->Rings[k]->transform().setPosition(pole->ChildPolePos[k]->position());
             }
         }
-        pole->setCollidersEnabled(true);
+        // While an undo replay runs, its end opens the poles again.
+        if (ReversingCount == 0) {
+            pole->setCollidersEnabled(true);
+        }
     }
     if (extra->FogNewPole && !extra->ChildPolePos.empty() && extra->ChildPolePos.front()) {
         extra->FogNewPole->transform().setPosition(extra->ChildPolePos.front()->position());

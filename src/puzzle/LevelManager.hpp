@@ -33,7 +33,7 @@ public:
     engine::Handle<engine::GameObject> HomePanel, ButtonsPanel, settingPanel;
     engine::Handle<engine::Text> HomelevelNumberText;   ///< "circle/number" under the home panel
     engine::Handle<engine::Text> CanvaslevelNumberText; ///< taken from the sound manager at start
-    std::int32_t ReversingCount = 0;
+    std::int32_t ReversingCount = 0; ///< undo replays started and not yet ended (waiting ones included)
     bool NewPoleActivated = false;
 
     /// Free power-up uses left ("NewPole", default 1).
@@ -48,6 +48,9 @@ public:
     void SaveLevel();
     void reverseButton();
     void UndoCallBack();
+    /// The undo replay of one record: closes every pole to taps, waits for landings, sends the
+    /// rings back to their source one every 0.45 s and opens the poles 0.2 s after the last
+    /// replay has ended. A ring no longer where the record left it, or on a completed pole, stays.
     engine::Task ReverseMoving(std::optional<MoveRecord> record);
     void buttonNewPOle();
     void NewPoleCallBack();

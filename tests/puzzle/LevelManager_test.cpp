@@ -165,6 +165,58 @@ TEST(LevelManager, AnUndoPendingBehindALandingLetsNoTapReachThePoles) {
     EXPECT_EQ(board.colours(board.pole(0)), (std::vector<C>{C::Red, C::Blue}));
 }
 
+TEST(LevelManager, AReplayWaitingBehindALandingKeepsThePolesClosedWhenAnEarlierReplayEnds) {
+    Board board(makeLevel({{C::Red, C::Blue}, {C::Blue}, {}, {C::Green}}, 3));
+    board.frames(1);
+    board.tap(1);
+    board.seconds(1.0);
+    board.tap(0); // the older move: pole 1's blue onto pole 0
+    board.seconds(2.0);
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(2); // the newer move: two blues to pole 2, which receives for 0.9 s
+    board.frames(1);
+    board.tap(3); // a green is lifted
+    board.press(undoButton(board)); // A: the ring goes back, the two blues return, done after 1.1 s
+    board.seconds(0.5);
+    board.press(undoButton(board)); // B: pole 2 is still receiving, so it waits 0.7 s
+    // A ends while B still waits: the poles stay closed until B has ended too.
+    board.frames(Board::framesFor(0.65) - 1);
+    EXPECT_EQ(board.level().ReversingCount, 1);
+    EXPECT_FALSE(collidersOn(board.pole(3)));
+    board.tap(3);
+    EXPECT_FALSE(board.round().Upward);
+    board.frames(Board::framesFor(0.7 + 0.45 + 0.2) - Board::framesFor(0.65) - 1);
+    EXPECT_FALSE(collidersOn(board.pole(3)));
+    board.frames(1);
+    EXPECT_TRUE(collidersOn(board.pole(3)));
+    EXPECT_EQ(board.level().ReversingCount, 0);
+    EXPECT_EQ(board.colours(board.pole(0)), (std::vector<C>{C::Red, C::Blue}));
+    EXPECT_EQ(board.colours(board.pole(1)), (std::vector<C>{C::Blue}));
+    EXPECT_TRUE(board.pole(2).Rings.empty());
+    EXPECT_EQ(board.colours(board.pole(3)), (std::vector<C>{C::Green}));
+}
+
+TEST(LevelManager, AnUndoWaitingBehindTheLandingThatCompletesAPoleLeavesThatPoleWhole) {
+    Board board(makeLevel({{C::Red, C::Red, C::Red}, {C::Blue, C::Red}, {C::Blue}}, 2));
+    board.frames(1);
+    board.tap(1);
+    board.seconds(1.0);
+    board.tap(0); // completes pole 0 when it lands
+    board.frames(2);
+    board.press(undoButton(board)); // the record is still there; the replay waits 0.7 s
+    board.seconds(0.6);
+    EXPECT_TRUE(board.pole(0).completed);
+    EXPECT_FALSE(board.capture.contains(engine::LogLevel::Warning, "LevelManager: a ring of the undone move is on a completed pole"));
+    board.seconds(0.2);
+    EXPECT_TRUE(board.capture.contains(engine::LogLevel::Warning, "LevelManager: a ring of the undone move is on a completed pole"));
+    board.seconds(1.0);
+    EXPECT_EQ(board.colours(board.pole(0)), (std::vector<C>{C::Red, C::Red, C::Red, C::Red}));
+    EXPECT_EQ(board.colours(board.pole(1)), (std::vector<C>{C::Blue}));
+    EXPECT_TRUE(collidersOn(board.pole(1)));
+    EXPECT_EQ(board.round().NumberOfColorCompleted, 1);
+}
+
 TEST(LevelManager, FreshInstallFirstPowerUpIsFreeThenAnAdWidensTheExtraPole) {
     Board board(makeLevel({{C::Red, C::Blue}, {C::Blue, C::Red}, {}}, 2, 4, 3));
     board.frames(1);
@@ -254,6 +306,30 @@ TEST(LevelManager, PowerUpWhileAPoleIsReceivingWaitsForTheLastLanding) {
     EXPECT_TRUE(board.extraPole().gameObject().activeSelf());
     EXPECT_FALSE(board.pole(2).CheckReceving);
     EXPECT_TRUE(collidersOn(board.pole(0)));
+}
+
+TEST(LevelManager, ACallInDuringAnUndoReplayLeavesThePolesClosedUntilTheReplayEnds) {
+    Board board(makeLevel({{C::Red, C::Blue}, {C::Blue}, {}}, 2, 4, 2));
+    board.frames(1);
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(2); // pole 2 receives for 0.45 s
+    board.frames(2);
+    board.press(newPoleButton(board)); // the call-in waits for that landing
+    board.press(undoButton(board));    // and the replay waits 0.7 s behind it
+    board.seconds(0.6);
+    EXPECT_TRUE(board.extraPole().gameObject().activeSelf()); // called in while the replay waits
+    EXPECT_FALSE(collidersOn(board.pole(1)));
+    EXPECT_FALSE(collidersOn(board.extraPole()));
+    board.tap(1);
+    EXPECT_FALSE(board.round().Upward);
+    board.frames(Board::framesFor(0.7 + 0.45 + 0.2) - Board::framesFor(0.6) - 2);
+    EXPECT_FALSE(collidersOn(board.pole(1)));
+    board.frames(1);
+    EXPECT_TRUE(collidersOn(board.pole(1)));
+    EXPECT_TRUE(collidersOn(board.extraPole()));
+    EXPECT_EQ(board.colours(board.pole(0)), (std::vector<C>{C::Red, C::Blue}));
+    EXPECT_TRUE(board.pole(2).Rings.empty());
 }
 
 TEST(LevelManager, ALevelWithoutAnExtraPoleSpendsNothingOnThePowerUp) {
