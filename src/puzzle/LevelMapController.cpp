@@ -15,6 +15,7 @@
 #include "puzzle/PlayerRingController.hpp"
 #include "puzzle/Vibration.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace pirrowick {
@@ -57,12 +58,20 @@ void LevelMapController::start() {
     }
     engine::Log::debug("Y Value is" + formatFloat(prefs.getFloat("mapY", 0.0f)));
 
-    // Levels won; nothing won yet on a fresh install, so the first level is the next one.
-    currentUnlockedLevel = prefs.getInt(PlayerPrefsManager::Level, 0);
+    // Levels won. Nothing is won on a fresh install, so the first level is the next one and the
+    // play button leads into it; a damaged negative value reads the same way.
+    currentUnlockedLevel = std::max(prefs.getInt(PlayerPrefsManager::Level, 0), 0);
     const std::int32_t won = currentUnlockedLevel;
-    if (won >= kMaxNumberedLevels) {
-        return;
+    if (won < kMaxNumberedLevels) {
+        numberPlatforms(won);
+        placeRing(won);
+    } else if (static_cast<std::size_t>(won - 1) < blastObjects.size() && blastObjects[static_cast<std::size_t>(won - 1)]) {
+        engine::Log::debug(blastObjects[static_cast<std::size_t>(won - 1)]->name());
     }
+    startTask(MoveTransform());
+}
+
+void LevelMapController::numberPlatforms(std::int32_t won) {
     std::int32_t k = 0;
     for (const Handle<PlatformsController>& group : allPlatforms) {
         if (!group) {
@@ -86,17 +95,25 @@ void LevelMapController::start() {
             }
             platforms.push_back(platform);
             ++k;
+            count = k;
         }
     }
-    count = k;
-    if (won >= static_cast<std::int32_t>(platforms.size()) || !platforms[static_cast<std::size_t>(won)] ||
-        !platforms[static_cast<std::size_t>(won)]->BlastObjectTransform()) {
+}
+
+void LevelMapController::placeRing(std::int32_t won) {
+    const auto markerOf = [this](std::int32_t k) -> engine::Transform* {
+        if (k < 0 || static_cast<std::size_t>(k) >= platforms.size() || !platforms[static_cast<std::size_t>(k)]) {
+            return nullptr;
+        }
+        return platforms[static_cast<std::size_t>(k)]->BlastObjectTransform();
+    };
+    engine::Transform* next = markerOf(won);
+    if (next == nullptr) {
         engine::Log::warning("LevelMapController: the map has no platform for level " + std::to_string(won + 1));
         return;
     }
-    engine::Transform& next = *platforms[static_cast<std::size_t>(won)]->BlastObjectTransform();
     if (currentBlastObject) {
-        currentBlastObject->transform().setPosition(next.position());
+        currentBlastObject->transform().setPosition(next->position());
         if (currentBlastObject->transform().childCount() > 0) {
             currentBlastObject->transform().child(0).setLocalPosition(Vector3::zero());
         }
@@ -107,18 +124,17 @@ void LevelMapController::start() {
     if (!playerRing) {
         return;
     }
-    if (won >= 1 && platforms[static_cast<std::size_t>(won - 1)] &&
-        platforms[static_cast<std::size_t>(won - 1)]->BlastObjectTransform()) {
-        playerRing->transform().setPosition(platforms[static_cast<std::size_t>(won - 1)]->BlastObjectTransform()->position());
-        if (static_cast<std::size_t>(won - 1) < blastObjects.size() && blastObjects[static_cast<std::size_t>(won - 1)]) {
-            engine::Log::debug(blastObjects[static_cast<std::size_t>(won - 1)]->name());
-        }
-        playerRing->startTask(playerRing->MoveRingToNextlevel(next.position()));
-    } else {
-        // No level won yet: the ring waits on the first platform.
-        playerRing->transform().setPosition(next.position());
+    engine::Transform* last = markerOf(won - 1);
+    if (last == nullptr) {
+        // Nothing won yet: the ring waits on the first platform.
+        playerRing->transform().setPosition(next->position());
+        return;
     }
-    startTask(MoveTransform());
+    playerRing->transform().setPosition(last->position());
+    if (static_cast<std::size_t>(won - 1) < blastObjects.size() && blastObjects[static_cast<std::size_t>(won - 1)]) {
+        engine::Log::debug(blastObjects[static_cast<std::size_t>(won - 1)]->name());
+    }
+    playerRing->startTask(playerRing->MoveRingToNextlevel(next->position()));
 }
 
 engine::Task LevelMapController::growPlate(Handle<Platform> platform) {
@@ -165,8 +181,7 @@ void LevelMapController::playTick() {
 
 void LevelMapController::LoadNextLevel() {
     engine::Screens& screens = engine().screens();
-    const int won = engine().preferences().getInt(PlayerPrefsManager::Level, 0);
-    int next = firstLevelBuildIndex + won;
+    int next = firstLevelBuildIndex + currentUnlockedLevel;
     if (next > screens.count() - 2) {
         // Every authored level is won: play a drawn one, as the level flow does.
         engine::Random& random = engine().random();

@@ -22,7 +22,8 @@ class PlayerRingController;
 
 /// The level map: a path of numbered platforms, the won ones checked, the next one highlighted,
 /// and the player ring hopping from the last won level to the next. Progress is "Level" (levels
-/// won); the map's height is kept as "mapY".
+/// won, 0 when absent); the map's height is kept as "mapY". From `kMaxNumberedLevels` levels won on,
+/// the platforms are neither numbered nor is the ring placed or hopped; the map still scrolls.
 class LevelMapController final : public engine::Component {
 public:
     /// From this many levels won on, the map neither numbers nor hops.
@@ -50,6 +51,10 @@ protected:
     void start() override;
 
 private:
+    /// Numbers the platforms in path order, checks the won ones and highlights the next one.
+    void numberPlatforms(std::int32_t won);
+    /// Puts the marker on the next platform and the ring on the last won one, and starts the hop.
+    void placeRing(std::int32_t won);
     engine::Task growPlate(engine::Handle<Platform> platform);
     engine::Task MoveTransform();
     void storeHeight();

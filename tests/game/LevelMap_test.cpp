@@ -9,6 +9,8 @@
 #include "puzzle/Platform.hpp"
 #include "puzzle/PlayerRingController.hpp"
 
+#include <optional>
+
 namespace pirrowick::testing {
 namespace {
 
@@ -19,9 +21,13 @@ std::vector<LevelData> someLevels(int count) {
 }
 
 struct MapBoard {
-    explicit MapBoard(int levelsWon, int levelCount = 60) {
-        if (levelsWon >= 0) {
+    /// `levelsWon` is stored as "Level" (-1: absent); `mapY`, when given, as the stored height.
+    explicit MapBoard(int levelsWon, int levelCount = 60, std::optional<float> mapY = std::nullopt) {
+        if (levelsWon != -1) {
             prefs.setInt("Level", levelsWon);
+        }
+        if (mapY) {
+            prefs.setFloat("mapY", *mapY);
         }
         board = std::make_unique<Board>(someLevels(levelCount), &prefs, levelCount + 1);
         board->frames(1);
@@ -103,13 +109,36 @@ TEST(LevelMap, DecorationsStartTheirAnimationThreeSecondsAfterTheMapIsBuilt) {
     EXPECT_TRUE(spin.enabled());
 }
 
-TEST(LevelMap, FromFiftyLevelsWonTheMapNeitherNumbersNorHops) {
-    MapBoard m(50);
+TEST(LevelMap, FromFiftyLevelsWonTheMapNeitherNumbersNorHopsButStillScrolls) {
+    MapBoard m(50, 60, 4.0f); // the ring stands 4 units high
     EXPECT_TRUE(m.map->platforms.empty());
     EXPECT_EQ(m.ticks(), 0);
+    const engine::Vector3 ringAt = m.map->playerRing->transform().position();
+    EXPECT_FLOAT_EQ(ringAt.y, 4.0f);
+    m.board->seconds(1.2 + 1.0 + 0.1);
+    EXPECT_FLOAT_EQ(m.map->transform().position().y, 3.0f);
+    EXPECT_FLOAT_EQ(m.prefs.getFloat("mapY", 0.0f), 3.0f);
+    EXPECT_FLOAT_EQ(m.map->playerRing->transform().localPosition().x, 0.0f); // not placed, not hopped
+}
+
+TEST(LevelMap, ADamagedNegativeWinCountReadsAsAFreshInstall) {
+    MapBoard m(-5);
+    EXPECT_EQ(m.map->currentUnlockedLevel, 0);
+    EXPECT_EQ(m.ticks(), 0);
+    EXPECT_EQ(m.platform(0).platformMeshRenderer->sharedMaterial()->name(), "Map/Upcoming");
+    EXPECT_EQ(m.ring().transform().position(), m.marker(0));
+    m.map->LoadNextLevel();
+    m.board->frames(1);
+    EXPECT_EQ(m.board->engine->screens().currentIndex(), 1);
 }
 
 TEST(LevelMap, ThePlayButtonLoadsTheNextLevelAndAfterTheLastOneADrawnLevel) {
+    {
+        MapBoard fresh(-1, 60);
+        fresh.map->LoadNextLevel();
+        fresh.board->frames(1);
+        EXPECT_EQ(fresh.board->engine->screens().currentIndex(), 1); // nothing won: the first level
+    }
     MapBoard m(3, 60);
     m.map->LoadNextLevel();
     m.board->frames(1);
