@@ -1,5 +1,7 @@
 #include "puzzle/BoardFixture.hpp"
 
+#include "platform/Audio.hpp"
+#include "platform/Haptics.hpp"
 #include "platform/ParticleEffect.hpp"
 
 namespace pirrowick::testing {
@@ -174,6 +176,39 @@ TEST(PoleScript, EachPhaseOfAFlightEndsOnItsFrame) {
     board.frames(1); // frame 120
     EXPECT_EQ(under.transform().position(), target.ChildPolePos[1]->position());
     EXPECT_EQ(sparkles(under), 1);
+}
+
+TEST(PoleScript, AWinningMoveSoundsAndVibratesOnItsFrames) {
+    // Two Reds onto an empty pole of a level whose full pole holds two: it completes and wins.
+    Board board(makeLevel({{C::Red, C::Red}, {}}, 1, 2));
+    board.frames(1);
+    board.engine->audio().clear();
+    board.engine->haptics().clear();
+    board.tap(0);
+    const std::int64_t lift = board.engine->time().frameCount();
+    board.seconds(1.0);
+    board.tap(1);
+    const std::int64_t commit = board.engine->time().frameCount();
+    board.seconds(6.0);
+    std::vector<std::pair<std::string, std::int64_t>> sounds;
+    for (const engine::SoundRequest& r : board.engine->audio().requests()) {
+        sounds.emplace_back(r.clip, r.frame);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> vibrations;
+    for (const engine::VibrationRequest& r : board.engine->haptics().requests()) {
+        vibrations.emplace_back(r.durationMs, r.frame);
+    }
+    // The lift: 15 ms at the tap, the click, 30 ms as the ring starts rising. Each ring vibrates as
+    // its glide starts (the lifted one a frame after the commit, the one beneath after 0.2 s and its
+    // 0.1 s rise); the falling sound follows the last ring's 0.2 s; the landing ends 2 x 0.25 s later,
+    // the completion test a frame after; 0.5 s to the pole's sound and the win; 3 s to the win screen.
+    EXPECT_EQ(sounds, (std::vector<std::pair<std::string, std::int64_t>>{{"UpwardClick", lift},
+                                                                          {"RingFalling", commit + 48},
+                                                                          {"PoleCompleted", commit + 169},
+                                                                          {"Winning", commit + 169}}));
+    EXPECT_EQ(vibrations, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                              {15, lift}, {30, lift}, {15, commit + 1}, {15, commit + 36}, {30, commit + 529}}));
+    EXPECT_TRUE(board.winShowing());
 }
 
 TEST(PoleScript, ABlockedPoleWithNothingAboveTheBarLiftsNothingButTakesAnyColour) {
