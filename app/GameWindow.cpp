@@ -1,5 +1,7 @@
 #include "GameWindow.hpp"
 
+#include <cmath>
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +26,17 @@ using engine::Log;
 
 constexpr int kDefaultFrameRate = 60; // when the game asks for none
 constexpr double kLongestFrameSec = 0.1; // a stall does not leap the game ahead
+// The shortest side the game lays out for: a smaller window shows the same layout drawn smaller,
+// so that its buttons do not crowd out the board.
+constexpr float kSmallestScreenSide = 600.0f;
+
+/// Engine screen units per window unit for a window of this size (1 unless it is small).
+float screenScaleFor(int windowW, int windowH) {
+    const float side = static_cast<float>(std::max(1, std::min(windowW, windowH)));
+    return std::max(1.0f, kSmallestScreenSide / side);
+}
+
+int scaled(int windowUnits, float scale) { return static_cast<int>(std::lround(static_cast<float>(windowUnits) * scale)); }
 
 /// Waits until `deadline` (performance counter ticks): sleeps most of it, spins the rest.
 void waitUntil(Uint64 deadline) {
@@ -135,11 +148,12 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
         const float pixelScale = std::max(1.0f, static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW)));
 
         // The engine's screen is the window's logical size; it is drawn at the output's density.
+        float screenScale = screenScaleFor(windowW, windowH);
         GameSession session(std::make_unique<engine::SqlitePreferences>(engine::SqlitePreferences::defaultPath()),
-                            windowW, windowH);
+                            scaled(windowW, screenScale), scaled(windowH, screenScale));
         FrameRenderer renderer(display.window, display.accelerated ? display.renderer : nullptr, pixelScale);
         InputBridge input(session.engine());
-        input.setSizes(windowW, windowH, outputW, outputH);
+        input.setSizes(windowW, windowH, outputW, outputH, screenScale);
         UiInput uiInput(session.engine(), renderer.ui());
         input.setGate([&uiInput](float x, float y) { return uiInput.ownsPress({x, y}); });
         const std::unique_ptr<SoundBank> sounds = SoundBank::open();
@@ -176,8 +190,9 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
                                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
                     SDL_GetWindowSize(display.window, &windowW, &windowH);
                     SDL_GetRendererOutputSize(display.renderer, &outputW, &outputH);
-                    input.setSizes(windowW, windowH, outputW, outputH);
-                    session.setScreenSize(windowW, windowH);
+                    screenScale = screenScaleFor(windowW, windowH);
+                    input.setSizes(windowW, windowH, outputW, outputH, screenScale);
+                    session.setScreenSize(scaled(windowW, screenScale), scaled(windowH, screenScale));
                 }
                 const float scale = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
                 switch (event.type) {

@@ -6,7 +6,8 @@
 
 namespace pirrowick::app {
 
-void InputBridge::setSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
+void InputBridge::setSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight, float screenScale) {
+    m_screenScale = std::max(screenScale, 0.01f);
     m_windowWidth = static_cast<float>(std::max(1, windowWidth));
     m_windowHeight = static_cast<float>(std::max(1, windowHeight));
     m_outputWidth = static_cast<float>(std::max(1, outputWidth));
@@ -14,11 +15,11 @@ void InputBridge::setSizes(int windowWidth, int windowHeight, int outputWidth, i
 }
 
 InputBridge::Point InputBridge::fromWindow(float x, float y) const {
-    return {x, m_windowHeight - y};
+    return {x * m_screenScale, (m_windowHeight - y) * m_screenScale};
 }
 
 InputBridge::Point InputBridge::fromNormalised(float x, float y) const {
-    return {x * m_windowWidth, m_windowHeight - y * m_windowHeight};
+    return {x * m_windowWidth * m_screenScale, (m_windowHeight - y * m_windowHeight) * m_screenScale};
 }
 
 bool InputBridge::fingerIsPointer() const {
@@ -36,7 +37,7 @@ bool InputBridge::gated(Point enginePoint) const {
     }
     const float sx = m_outputWidth / m_windowWidth;
     const float sy = m_outputHeight / m_windowHeight;
-    return m_gate(enginePoint.x * sx, (m_windowHeight - enginePoint.y) * sy);
+    return m_gate(enginePoint.x / m_screenScale * sx, (m_windowHeight - enginePoint.y / m_screenScale) * sy);
 }
 
 bool InputBridge::handle(const SDL_Event& event) {

@@ -17,16 +17,17 @@ namespace pirrowick::app {
 /// The mouse (left button) is the pointer, touch id 0; so is the first finger that goes down while
 /// nothing else is (as on a phone, where the first touch is the pointer); further fingers get touch
 /// ids from 1 on, in the order they went down. Window coordinates (origin top left, y down, window units)
-/// become engine screen points (window units, origin bottom left, y up): the engine's screen is the
-/// window's logical size, drawn at the output's pixel density.
+/// become engine screen points (origin bottom left, y up): the engine's screen is the window's
+/// logical size times the screen scale (1, or more in a small window, so that the game lays out for
+/// a screen of a sensible size and is drawn smaller), drawn at the output's pixel density.
 /// Touch events that SDL also reports as mouse events are taken once, as touches.
 class InputBridge final {
 public:
     explicit InputBridge(engine::Engine& engine) : m_engine(engine) {}
 
     /// The window's size in its own units and the output size in pixels (they differ on high-DPI
-    /// displays). Call whenever either changes.
-    void setSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
+    /// displays), and the engine screen's units per window unit. Call whenever one changes.
+    void setSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight, float screenScale = 1.0f);
 
     /// Feeds one event; returns true when it was a pointer, touch, focus or minimise event.
     bool handle(const SDL_Event& event);
@@ -52,6 +53,7 @@ private:
     float m_windowHeight = 1;
     float m_outputWidth = 1;
     float m_outputHeight = 1;
+    float m_screenScale = 1;
     bool m_mouseDown = false;
     bool m_mouseBlocked = false;
     std::function<bool(float, float)> m_gate;

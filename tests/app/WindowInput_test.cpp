@@ -202,5 +202,31 @@ TEST(InputBridgeTest, HighDensityWindowsGiveTheEngineWindowUnitsAndTheUiOutputPi
     EXPECT_FALSE(engine.input().pointerWentUp());
 }
 
+TEST(InputBridgeTest, ASmallWindowGivesTheEngineALargerScreenAndPointsScaleWithIt) {
+    // A 400 x 300 window laid out as a 600 x 450 screen (1.5 screen units per window unit), on a
+    // 2x display.
+    engine::Engine engine;
+    InputBridge input(engine);
+    input.setSizes(400, 300, 800, 600, 1.5f);
+    std::vector<ImVec2> asked;
+    input.setGate([&](float x, float y) {
+        asked.push_back({x, y});
+        return false;
+    });
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 60;
+    input.handle(down);
+    engine.frame(1.0 / 120.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FLOAT_EQ(asked[0].x, 200); // the UI still asks in output pixels, from the top
+    EXPECT_FLOAT_EQ(asked[0].y, 120);
+    EXPECT_TRUE(engine.input().pointerWentDown());
+    EXPECT_FLOAT_EQ(engine.input().pointerPosition().x, 150); // screen units, from the bottom
+    EXPECT_FLOAT_EQ(engine.input().pointerPosition().y, 360);
+}
+
 } // namespace
 } // namespace pirrowick::app
