@@ -44,6 +44,47 @@ TEST(GameManager, TheWinScreenShowsThreeSecondsAfterTheLastColourIsCounted) {
     EXPECT_EQ(gm.FinishedPoleList.size(), 3u);
 }
 
+TEST(GameManager, TheCompletionWaveShakesEachActivePartFromTheTopRingDown) {
+    // The Red dropped on top is still sliding in when the pole completes: its sparkle is off, so
+    // every ring has one active part (its mesh); the question marks are hidden and skipped.
+    Board board(makeLevel({{C::Red, C::Red, C::Red}, {C::Red}}, 1));
+    board.frames(1);
+    board.tap(1);
+    board.seconds(1.0);
+    board.tap(0);
+    PoleScript& pole = board.pole(0);
+    std::vector<engine::Vector3> scales;
+    for (const auto& ring : pole.Rings) {
+        scales.push_back(ring->child->localScale());
+    }
+    while (!pole.completed) {
+        board.frames(1);
+    }
+    engine::Tweens& tweens = board.engine->tweens();
+    auto shaking = [&](int ring) { return tweens.isTweening(&*pole.Rings[static_cast<std::size_t>(ring)]->child); };
+    // One part per 0.01 s wait (two frames), the top ring first.
+    for (int step = 0; step < 4; ++step) {
+        const int ring = 3 - step;
+        EXPECT_TRUE(shaking(ring)) << step;
+        if (ring > 0) {
+            EXPECT_FALSE(shaking(ring - 1)) << step;
+        }
+        board.frames(1);
+        if (ring > 0) {
+            EXPECT_FALSE(shaking(ring - 1)) << step;
+        }
+        board.frames(1);
+    }
+    for (const auto& ring : pole.Rings) {
+        EXPECT_FALSE(tweens.isTweening(&ring->QuestainMark->transform()));
+    }
+    board.seconds(0.3);
+    for (std::size_t k = 0; k < pole.Rings.size(); ++k) { // the shake ends on the part's own scale
+        EXPECT_FALSE(tweens.isTweening(&*pole.Rings[k]->child)) << k;
+        EXPECT_EQ(pole.Rings[k]->child->localScale(), scales[k]) << k;
+    }
+}
+
 TEST(GameManager, ALevelWithNoColourToSortWarnsAndIsNeverWon) {
     Board board(makeLevel({{C::Red, C::Red, C::Red}, {C::Red}}, 0));
     board.frames(1);
