@@ -134,6 +134,34 @@ TEST(LevelManager, TwoQuickUndosKeepTheCollidersOffUntilTheSecondReplayEnds) {
     EXPECT_EQ(board.colours(board.pole(1)), (std::vector<C>{C::Green, C::Green}));
 }
 
+TEST(LevelManager, AnUndoWhoseRingIsStillOnItsWayBackFromANewerUndoLeavesIt) {
+    Board board(makeLevel({{C::Green, C::Blue}, {C::Red, C::Blue}, {}}, 3));
+    board.frames(1);
+    Ring_Movement* moved = board.pole(0).Rings.back().get();
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(1); // the older move: that blue onto pole 1's blue
+    board.seconds(2.0);
+    board.tap(1);
+    board.seconds(1.0);
+    board.tap(2); // the newer move: both blues to pole 2, the older move's blue at the bottom
+    board.seconds(2.0);
+    board.press(undoButton(board)); // the top blue goes back at once, the other 0.45 s later
+    board.frames(3);
+    board.press(undoButton(board)); // its blue is not yet back on pole 1
+    EXPECT_TRUE(board.capture.contains(engine::LogLevel::Warning,
+                                       "LevelManager: a ring of the undone move is no longer where it went"));
+    board.seconds(2.0);
+    EXPECT_EQ(board.colours(board.pole(0)), (std::vector<C>{C::Green}));
+    EXPECT_EQ(board.colours(board.pole(1)), (std::vector<C>{C::Red, C::Blue, C::Blue}));
+    EXPECT_TRUE(board.pole(2).Rings.empty());
+    EXPECT_EQ(board.pole(1).Rings.back().get(), moved);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(board.pole(p).FilledPoleCount, static_cast<std::int32_t>(board.pole(p).Rings.size())) << p;
+    }
+    EXPECT_TRUE(collidersOn(board.pole(0)));
+}
+
 TEST(LevelManager, UndoWithAnEmptyStackOnlyVibratesOrLogs) {
     Board board(makeLevel({{C::Red}, {}}, 1));
     board.frames(1);
@@ -308,6 +336,31 @@ TEST(LevelManager, PowerUpWhileAPoleIsReceivingWaitsForTheLastLanding) {
     EXPECT_TRUE(collidersOn(board.pole(0)));
 }
 
+TEST(LevelManager, ACallInAskedForByALiftedRingAndByALandingHappensOnce) {
+    Board board(makeLevel({{C::Red, C::Blue}, {C::Blue}, {}, {C::Green}}, 3, 4, 3));
+    board.frames(1);
+    RewardedAdHook::install([](bool, const RewardedAdHook::Completion& done) { done(0); });
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(2); // pole 2 receives for 0.45 s
+    board.frames(1);
+    board.tap(3); // a green is lifted
+    board.press(newPoleButton(board)); // both the returning green and the landing ask for the call-in
+    EXPECT_FALSE(board.round().Upward); // the green goes back first
+    EXPECT_TRUE(board.pole(2).CheckReceving);
+    board.seconds(0.35 + 0.02); // the green is back: called in with one slot
+    PoleScript& extra = board.extraPole();
+    ASSERT_TRUE(extra.gameObject().activeSelf());
+    EXPECT_EQ(extra.PoleCount, 1);
+    board.press(newPoleButton(board)); // a watched ad widens it before the landing ends
+    EXPECT_EQ(extra.PoleCount, 2);
+    board.seconds(0.5); // the landing's request finds the pole already in
+    EXPECT_FALSE(board.pole(2).CheckReceving);
+    EXPECT_EQ(extra.PoleCount, 2);
+    EXPECT_EQ(extra.ChildPolePos.size(), 2u);
+    EXPECT_EQ(board.level().activatedChildren, 2);
+}
+
 TEST(LevelManager, ACallInDuringAnUndoReplayLeavesThePolesClosedUntilTheReplayEnds) {
     Board board(makeLevel({{C::Red, C::Blue}, {C::Blue}, {}}, 2, 4, 2));
     board.frames(1);
@@ -340,6 +393,16 @@ TEST(LevelManager, ALevelWithoutAnExtraPoleSpendsNothingOnThePowerUp) {
     EXPECT_FALSE(board.prefs->hasKey("NewPole"));
     EXPECT_EQ(board.sound().NewPoleCount->text(), "1");
     EXPECT_EQ(board.level().Poles.size(), 2u); // still listed for the undo replay and the tutorial
+    // Nor is an ad asked for once the free use is spent elsewhere.
+    board.prefs->setInt("NewPole", 0);
+    int asked = 0;
+    RewardedAdHook::install([&asked](bool, const RewardedAdHook::Completion& done) {
+        ++asked;
+        done(0);
+    });
+    board.press(newPoleButton(board));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(collidersOn(board.pole(0)));
 }
 
 TEST(LevelManager, HomeAndSettingsPanels) {
