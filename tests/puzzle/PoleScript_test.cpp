@@ -178,6 +178,33 @@ TEST(PoleScript, EachPhaseOfAFlightEndsOnItsFrame) {
     EXPECT_EQ(sparkles(under), 1);
 }
 
+TEST(PoleScript, EveryTurnGoesTheFullAngleInItsDirection) {
+    // Two whole turns (lift and rise up, return and slide the other way), sampled at a twelfth of
+    // their time, where the shortest way would not have turned at all.
+    Board board(makeLevel({{C::Red, C::Red}, {}}, 1, 2));
+    board.frames(1);
+    Ring_Movement& top = *board.pole(0).Rings.back();
+    Ring_Movement& under = *board.pole(0).Rings.front();
+    auto turnedBy = [](const Ring_Movement& ring, float yawDeg) {
+        return engine::Quaternion::angle(ring.transform().rotation(), engine::Quaternion::euler(0.0f, yawDeg, 0.0f));
+    };
+    board.tap(0); // the lift: 720 degrees in 0.5 s (60 frames, the tap's own frame counting)
+    board.frames(4);
+    EXPECT_LT(turnedBy(top, 60.0f), 0.5f);
+    board.seconds(1.0);
+    board.tap(0); // the return: -720 degrees in 0.3 s (36 frames)
+    board.frames(2);
+    EXPECT_LT(turnedBy(top, -60.0f), 0.5f);
+    board.seconds(1.0);
+    board.tap(0);
+    board.seconds(1.0);
+    board.tap(1); // frame 0
+    board.frames(24); // the ring beneath rises: 720 degrees in 0.1 s (12 frames), from frame 24
+    EXPECT_LT(turnedBy(under, 60.0f), 0.5f);
+    board.frames(5); // the top ring slides from frame 25: -720 degrees in 0.5 s
+    EXPECT_LT(turnedBy(top, -60.0f), 0.5f);
+}
+
 TEST(PoleScript, AWinningMoveSoundsAndVibratesOnItsFrames) {
     // Two Reds onto an empty pole of a level whose full pole holds two: it completes and wins.
     Board board(makeLevel({{C::Red, C::Red}, {}}, 1, 2));
