@@ -26,7 +26,7 @@ public:
     /// Room for the tutorial's tick, cross and full marks over the poles.
     static constexpr float kHintHeadroom = 0.9f;
     /// Room for the first level's guide hands over the poles.
-    static constexpr float kGuideHeadroom = 1.35f;
+    static constexpr float kGuideHeadroom = 1.55f;
     static constexpr int kMaxRows = 4;
 
     /// The board's extent: from the left edge of the first column to the right edge of the last

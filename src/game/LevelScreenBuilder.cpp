@@ -44,6 +44,8 @@ constexpr float kBaseHeight = 0.15f;
 constexpr float kRingWidth = 1.0f;
 constexpr float kRingThickness = 0.32f;
 constexpr float kCameraDistance = 10.0f;
+// The guide hands point down at their poles from above the tutorial marks.
+constexpr float kGuideHandAbove = 1.2f;
 
 GameObject& child(GameObject& parent, const std::string& name, Vector3 localPosition = {}) {
     GameObject& object = parent.scene().createObject(name, &parent.transform());
@@ -272,7 +274,7 @@ void LevelScreenBuilder::build(engine::Engine& engine, const LevelData& level) {
         ColliderSwitcherHelp& guide = guideObject.addComponent<ColliderSwitcherHelp>();
         guide.firstPole = *poles[static_cast<std::size_t>(level.guide->first)];
         guide.secondPole = *poles[static_cast<std::size_t>(level.guide->second)];
-        const float handY = LevelLayout::topHeight(level.capacity) + 1.0f;
+        const float handY = LevelLayout::topHeight(level.capacity) + kGuideHandAbove;
         for (auto [hand, pole, label] : {std::tuple{&guide.Hand1, level.guide->first, "Hand1"},
                                          std::tuple{&guide.Hand2, level.guide->second, "Hand2"}}) {
             const Vector3 at = poles[static_cast<std::size_t>(pole)]->transform().position();
