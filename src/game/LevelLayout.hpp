@@ -2,6 +2,7 @@
 
 #include "platform/Vector3.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace pirrowick {
@@ -54,6 +55,12 @@ public:
     int polesPerRow(int count) const;
     /// Positions of `count` poles, in index order, row by row from the left.
     std::vector<engine::Vector3> polePositions(int count) const;
+    /// Where each of `count` poles sits, as an index into `polePositions(count)`, so that the two
+    /// poles of each pair (the poles one block's bar spans) stand side by side in one row: a bar
+    /// then covers no other pole. Other poles keep their order; when `lastStaysLast`, pole
+    /// `count` - 1 (the extra pole) keeps the last place. Pairs must not share a pole; a pair that
+    /// cannot be kept together (a row of one place) is split rather than left unseated.
+    std::vector<int> seats(int count, const std::vector<std::pair<int, int>>& pairs, bool lastStaysLast) const;
     /// The room `count` poles take (see `Bounds`); all zero for no pole.
     Bounds bounds(int count) const;
     /// A slot's height above its pole's origin.

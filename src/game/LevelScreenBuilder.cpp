@@ -1,5 +1,6 @@
 #include "game/LevelScreenBuilder.hpp"
 
+#include "game/BlockBar.hpp"
 #include "game/BoardFraming.hpp"
 #include "game/FrameworkRoot.hpp"
 #include "game/LevelLayout.hpp"
@@ -178,8 +179,22 @@ void LevelScreenBuilder::build(engine::Engine& engine, const LevelData& level) {
     const int rows = LevelLayout::bestRows(hasExtra ? poleCount + 1 : poleCount, tallest, headroom,
                                            band.height > 0.0f ? band.width / band.height : 1.0f);
     const LevelLayout layout(tallest, headroom, rows);
-    const std::vector<Vector3> start = layout.polePositions(poleCount);
-    const std::vector<Vector3> calledIn = layout.polePositions(poleCount + 1);
+    // The two poles under one bar stand side by side, before and after the extra pole comes in.
+    std::vector<std::pair<int, int>> barred;
+    for (const LevelBlock& block : level.blocks) {
+        barred.emplace_back(block.first, block.second);
+    }
+    const auto seated = [&](int count, bool extraLast) {
+        const std::vector<Vector3> places = layout.polePositions(count);
+        const std::vector<int> seat = layout.seats(count, barred, extraLast);
+        std::vector<Vector3> out(places.size());
+        for (std::size_t p = 0; p < places.size(); ++p) {
+            out[p] = places[static_cast<std::size_t>(seat[p])];
+        }
+        return out;
+    };
+    const std::vector<Vector3> start = seated(poleCount, false);
+    const std::vector<Vector3> calledIn = seated(poleCount + 1, true);
     BoardFraming& framing = placeCamera(engine, layout, poleCount, hasExtra);
 
     GameObject& round = scene.createObject("GameManager");
@@ -238,6 +253,7 @@ void LevelScreenBuilder::build(engine::Engine& engine, const LevelData& level) {
         script.FirstPole = *first;
         script.SecondPole = *second;
         script.index = spec.index;
+        block.addComponent<BlockBar>().overhang = kBaseWidth;
     }
 
     if (hasExtra) {

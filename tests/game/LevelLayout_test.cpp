@@ -4,11 +4,13 @@
 #include "game/GameBuildList.hpp"
 #include "game/LevelUiBuilder.hpp"
 #include "platform/Camera.hpp"
+#include "puzzle/BlockScript.hpp"
 #include "puzzle/BoardFixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pirrowick::testing {
 namespace {
@@ -58,6 +60,48 @@ TEST(LevelLayout, TheRowCountFollowsTheBandsShape) {
         SCOPED_TRACE(std::to_string(c.poles) + " poles, band aspect " + std::to_string(c.aspect));
         EXPECT_EQ(LevelLayout::bestRows(c.poles, 4, LevelLayout::kLiftHeadroom, c.aspect), c.rows);
     }
+}
+
+TEST(LevelLayout, PolesUnderOneBarSitSideBySideInOneRow) {
+    struct Case {
+        const char* name;
+        int count;
+        int rows;
+        std::vector<std::pair<int, int>> pairs;
+        bool lastStaysLast;
+    };
+    const std::vector<Case> cases = {
+        {"far apart in one row", 6, 1, {{0, 4}}, false},
+        {"across two rows", 9, 2, {{1, 7}, {2, 8}}, false},
+        {"a pair that would straddle a row end", 7, 2, {{3, 5}}, false},
+        {"rows of two, pairs only", 4, 2, {{0, 3}, {1, 2}}, false},
+        {"with the extra pole kept last", 11, 2, {{0, 9}, {4, 5}, {1, 6}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelLayout layout(4, LevelLayout::kLiftHeadroom, c.rows);
+        const std::vector<int> seat = layout.seats(c.count, c.pairs, c.lastStaysLast);
+        ASSERT_EQ(seat.size(), static_cast<std::size_t>(c.count));
+        std::vector<int> sorted = seat;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i) << "every place is taken once";
+        }
+        const auto places = layout.polePositions(c.count);
+        for (const auto& [a, b] : c.pairs) {
+            const Vector3 pa = places[static_cast<std::size_t>(seat[static_cast<std::size_t>(a)])];
+            const Vector3 pb = places[static_cast<std::size_t>(seat[static_cast<std::size_t>(b)])];
+            EXPECT_FLOAT_EQ(pa.y, pb.y) << a << "-" << b;
+            EXPECT_NEAR(std::abs(pa.x - pb.x), LevelLayout::kPoleSpacing, 1e-4f) << a << "-" << b;
+        }
+        if (c.lastStaysLast) {
+            EXPECT_EQ(seat.back(), c.count - 1);
+        }
+    }
+    // Poles under no bar keep their order.
+    const LevelLayout one(4, LevelLayout::kLiftHeadroom, 1);
+    EXPECT_EQ(one.seats(5, {}, false), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(one.seats(5, {{1, 3}}, false), (std::vector<int>{0, 1, 3, 2, 4}));
 }
 
 TEST(BoardFraming, FitsTheBoardInTheBandCentredAndAsLargeAsItGoes) {
@@ -141,6 +185,25 @@ protected:
         // Centred in the band.
         EXPECT_NEAR((low.x + high.x) * 0.5f, band.center().x, 1.0f);
         EXPECT_NEAR((low.y + high.y) * 0.5f, band.center().y, 1.0f);
+        expectBarsOverNeighbours(engine);
+    }
+
+    /// Each block's two poles stand side by side in one row and its bar lies between them, so it
+    /// covers no other pole.
+    static void expectBarsOverNeighbours(engine::Engine& engine) {
+        for (int b = 0;; ++b) {
+            const engine::GameObject* bar = engine.scene().findIncludingInactive("Block" + std::to_string(b));
+            if (bar == nullptr) {
+                break;
+            }
+            const BlockScript* block = bar->getComponent<BlockScript>();
+            ASSERT_NE(block, nullptr);
+            const Vector3 a = block->FirstPole->transform().position();
+            const Vector3 c = block->SecondPole->transform().position();
+            EXPECT_FLOAT_EQ(a.y, c.y) << bar->name();
+            EXPECT_NEAR(std::abs(a.x - c.x), LevelLayout::kPoleSpacing, 1e-4f) << bar->name();
+            EXPECT_NEAR(bar->transform().position().x, (a.x + c.x) * 0.5f, 1e-4f) << bar->name();
+        }
     }
 
     static inline std::vector<LevelData>* s_levels = nullptr;
@@ -178,7 +241,9 @@ TEST_F(ShippedBoards, CallingTheExtraPoleInReframesInTheSameFrameAndAResizeRefra
             board.frames(1);
         }
         ASSERT_TRUE(board.extraPole().gameObject().activeInHierarchy()) << "level " << index;
-        // No frame has run since the call-in: the camera followed at once.
+        // No frame has run since the call-in: the camera followed at once; the bars follow their
+        // poles from the next frame.
+        board.frames(1);
         expectFramed(board, "level " + std::to_string(index) + " with the extra pole");
         if (::testing::Test::HasFailure()) {
             return;
