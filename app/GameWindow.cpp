@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "AddressOpener.hpp"
 #include "AudioBridge.hpp"
@@ -38,8 +40,11 @@ float screenScaleFor(int windowW, int windowH) {
 
 int scaled(int windowUnits, float scale) { return static_cast<int>(std::lround(static_cast<float>(windowUnits) * scale)); }
 
-/// Waits until `deadline` (performance counter ticks): sleeps most of it, spins the rest.
+/// Waits until `deadline` (performance counter ticks): sleeps all of it but the last quarter
+/// millisecond (the timer's usual overshoot), which it spins, so a frame starts on time without
+/// keeping a core busy.
 void waitUntil(Uint64 deadline) {
+    constexpr double kSpinMs = 0.25;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     for (;;) {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -47,8 +52,8 @@ void waitUntil(Uint64 deadline) {
             return;
         }
         const double leftMs = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(frequency);
-        if (leftMs > 2.0) {
-            SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
+        if (leftMs > kSpinMs) {
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>((leftMs - kSpinMs) * 1000.0)));
         }
     }
 }
