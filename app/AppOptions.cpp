@@ -20,7 +20,7 @@ std::optional<long> wholeNumber(const std::string& text, long minimum, long maxi
 } // namespace
 
 const char* AppOptions::usage() {
-    return "usage: pirrowick [--width W] [--height H] [--quit-after-frames N] [--software]\n"
+    return "usage: pirrowick [--width W] [--height H] [--quit-after-frames N] [--software | --gpu]\n"
            "       pirrowick --snapshot OUT.png --frames N [--level K] [--script FILE] [--width W] [--height H]\n";
 }
 
@@ -41,6 +41,10 @@ AppOptions::Parsed AppOptions::parse(const std::vector<std::string>& args) {
         }
         if (arg == "--software") {
             o.software = true;
+            continue;
+        }
+        if (arg == "--gpu") {
+            o.gpu = true;
             continue;
         }
         const bool takesValue = arg == "--width" || arg == "--height" || arg == "--quit-after-frames" ||
@@ -83,6 +87,9 @@ AppOptions::Parsed AppOptions::parse(const std::vector<std::string>& args) {
 
     if (o.help) {
         return parsed;
+    }
+    if (o.software && o.gpu) {
+        return fail("--software and --gpu cannot both be given");
     }
     if (o.snapshotPath) {
         if (!framesGiven) {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "AddressOpener.hpp"
@@ -56,6 +58,35 @@ void waitUntil(Uint64 deadline) {
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>((leftMs - kSpinMs) * 1000.0)));
         }
     }
+}
+
+/// True when an accelerated renderer is OpenGL on one of Mesa's CPU rasterisers (llvmpipe, softpipe,
+/// swrast), as on a desktop or virtual display without a graphics card.
+bool drawsOnACpuRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    // The renderer's context is current on this thread once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view glRenderer(reinterpret_cast<const char*>(name));
+    Log::debug("frontend: OpenGL renderer '" + std::string(glRenderer) + "'");
+    for (const std::string_view cpu : {"llvmpipe", "softpipe", "swrast"}) {
+        if (glRenderer.find(cpu) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The window, its renderer and, without acceleration, the texture the software frames go through.
@@ -132,12 +163,22 @@ int GameWindow::run(const AppOptions& options, const GameSession::Setup& setup) 
         if (!options.software) {
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED);
         }
+        if (display.renderer != nullptr && !options.gpu && drawsOnACpuRasteriser(display.renderer)) {
+            // No graphics card behind it: our own rasteriser draws the same frames for a fraction of
+            // the processor time that a general-purpose software GL takes.
+            Log::debug("frontend: the GPU renderer is a CPU rasteriser; drawing in software instead");
+            SDL_DestroyRenderer(display.renderer);
+            display.renderer = nullptr;
+        }
         if (display.renderer != nullptr) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(display.renderer, &info);
             display.accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
             Log::debug(std::string("frontend: drawing with the '") + info.name + "' renderer");
         } else {
+            // Software frames go straight to the window's own framebuffer (shared memory with the
+            // display server), not through one more GL renderer that SDL would put behind it.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
             Log::debug("frontend: drawing in software");
         }

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"widthHuge", {"--width", "100000"}, "--width"},
                     BadCase{"snapshotWithoutFrames", {"--snapshot", "a.png"}, "needs --frames"},
                     BadCase{"levelWithoutSnapshot", {"--level", "2"}, "only with --snapshot"},
+                    BadCase{"softwareAndGpu", {"--software", "--gpu"}, "cannot both"},
                     BadCase{"quitWithSnapshot", {"--snapshot", "a.png", "--frames", "2", "--quit-after-frames", "2"},
                             "--quit-after-frames"},
                     BadCase{"emptyScript", {"--snapshot", "a.png", "--frames", "1", "--script", ""}, "file name"}),

@@ -32,7 +32,7 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbRunsAndQuitsCleanly) {
     testing_support::XvfbServer xvfb(1280, 720);
     ASSERT_FALSE(xvfb.display().empty()) << xvfb.error();
     // Four seconds at the game's 120 frames per second, with the player's data in a fresh folder;
-    // then a second run drawn by the software rasteriser instead of the GPU renderer. The X, D-Bus
+    // then runs forced onto the GPU renderer and onto the software rasteriser. The X, D-Bus
     // and GL libraries keep allocations to the end on purpose: no leak report for them.
     const std::map<std::string, std::string> environment = {{"DISPLAY", xvfb.display()},
                                                             {"SDL_VIDEODRIVER", "x11"},
@@ -41,6 +41,12 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbRunsAndQuitsCleanly) {
                                                             {"ASAN_OPTIONS", "detect_leaks=0"}};
     const auto run = runProgram({PIRROWICK_EXECUTABLE, "--quit-after-frames", "480"}, environment);
     EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
+    // Xvfb has no graphics card: OpenGL there is a CPU rasteriser, so the game draws with its own;
+    // --gpu still reaches the GPU renderer.
+    EXPECT_NE(run.errorOutput.find("frontend: drawing in software"), std::string::npos) << run.errorOutput;
+    const auto gpu = runProgram({PIRROWICK_EXECUTABLE, "--gpu", "--quit-after-frames", "120"}, environment);
+    EXPECT_EQ(gpu.exitStatus, 0) << gpu.errorOutput;
+    EXPECT_EQ(gpu.errorOutput.find("a CPU rasteriser; drawing in software"), std::string::npos) << gpu.errorOutput;
     EXPECT_TRUE(fs::exists(m_dir / "pirrowick" / "preferences.db")) << "the player's preferences are kept";
     const auto software = runProgram({PIRROWICK_EXECUTABLE, "--software", "--quit-after-frames", "120"}, environment);
     EXPECT_EQ(software.exitStatus, 0) << software.errorOutput;
