@@ -38,6 +38,9 @@ struct JsonMember {
     std::string_view name;
     T Owner::*pointer;
 };
+// Spelled out for compilers without class template argument deduction for aggregates (clang < 17).
+template <class Owner, class T>
+JsonMember(std::string_view, T Owner::*) -> JsonMember<Owner, T>;
 
 /// One named value of an enumeration that travels by name. An enumeration is written by name when a
 /// function `jsonEnumNames(E)` is found for it (declare it next to the enum, in its namespace),

@@ -132,6 +132,10 @@ JsonValue JsonValue::string(std::string value) {
     return v;
 }
 
+JsonValue JsonValue::array() { return array(std::vector<JsonValue>()); }
+
+JsonValue JsonValue::object() { return object(std::vector<JsonObjectEntry>()); }
+
 JsonValue JsonValue::array(std::vector<JsonValue> items) {
     JsonValue v;
     v.m_kind = Kind::Array;

@@ -22,8 +22,12 @@ public:
     /// `text` must be a JSON number text; it is kept as given.
     static JsonValue number(std::string text);
     static JsonValue string(std::string value);
-    static JsonValue array(std::vector<JsonValue> items = {});
-    static JsonValue object(std::vector<JsonObjectEntry> members = {});
+    // Overloads rather than default arguments: a default argument would need the element types
+    // complete here, and `JsonObjectEntry` is only declared so far (clang refuses that).
+    static JsonValue array();
+    static JsonValue array(std::vector<JsonValue> items);
+    static JsonValue object();
+    static JsonValue object(std::vector<JsonObjectEntry> members);
 
     /// Parses one JSON text (RFC 8259; UTF-8; nothing but whitespace after the value; nesting at
     /// most `kMaxDepth` deep). Throws `JsonError` with the position and reason otherwise.
