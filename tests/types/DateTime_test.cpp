@@ -85,4 +85,15 @@ TEST(DateTimeTest, ConvertsFromAndToTheSystemClock) {
     EXPECT_EQ(d.toSystemClock(), t);
 }
 
+TEST(DateTimeTest, RefusesToConvertATimeTheSystemClockCannotHold) {
+    // Nanoseconds since 1970 in 64 bits reach from 1677-09-21 to 2262-04-11.
+    EXPECT_THROW(DateTime::minValue().toSystemClock(), std::out_of_range);
+    EXPECT_THROW(DateTime::maxValue().toSystemClock(), std::out_of_range);
+    EXPECT_THROW(DateTime::fromParts(1677, 9, 21).toSystemClock(), std::out_of_range);
+    EXPECT_THROW(DateTime::fromParts(2262, 4, 12).toSystemClock(), std::out_of_range);
+    for (const DateTime d : {DateTime::fromParts(1677, 9, 22), DateTime::fromParts(2262, 4, 11)}) {
+        EXPECT_EQ(DateTime::fromSystemClock(d.toSystemClock()), d);
+    }
+}
+
 } // namespace

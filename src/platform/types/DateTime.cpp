@@ -98,9 +98,15 @@ DateTime DateTime::fromSystemClock(std::chrono::system_clock::time_point time) {
 }
 
 std::chrono::system_clock::time_point DateTime::toSystemClock() const {
+    using Clock = std::chrono::system_clock;
     const Ticks sinceEpoch(m_ticks - kUnixEpochDays * kTicksPerDay);
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+    // A 64-bit nanosecond clock spans only the years 1678 to 2261; beyond them the cast would overflow.
+    constexpr Ticks kEarliest = std::chrono::duration_cast<Ticks>(Clock::duration::min());
+    constexpr Ticks kLatest = std::chrono::duration_cast<Ticks>(Clock::duration::max());
+    if (sinceEpoch < kEarliest || sinceEpoch > kLatest) {
+        throw std::out_of_range("date-time outside the system clock's range");
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(sinceEpoch));
 }
 
 int DateTime::year() const { return civilFromDays(m_ticks / kTicksPerDay).year; }

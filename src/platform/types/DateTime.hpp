@@ -44,6 +44,9 @@ public:
     std::string toIso8601() const;
 
     std::int64_t ticks() const { return m_ticks; }
+    /// The same instant on the system clock. Throws `std::out_of_range` for a time the system clock
+    /// cannot hold (its 64-bit nanoseconds reach only the years 1678 to 2261; the never-stored
+    /// year 1 is outside).
     std::chrono::system_clock::time_point toSystemClock() const;
 
     int year() const;
