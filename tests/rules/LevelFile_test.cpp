@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFileRefuses,
     testing::Values(
         BadLevel{"BadJson", R"({"capacity": 4, )", "bad JSON at byte"},
+        BadLevel{"NumberTooLargeForJson", R"({"capacity": 4, "colours": 1, "poles": [[]], "extraPole": 1e400})",
+                 "bad JSON: "},
         BadLevel{"NotAnObject", R"([1, 2])", "one JSON object"},
         BadLevel{"UnknownKey", R"({"capacity": 4, "colours": 1, "poles": [[]], "hiddenrings": true})",
                  "unknown key \"hiddenrings\""},
@@ -170,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"capacity": 4, "colours": 1, "poles": [[], []], "guide": {"first": 0, "second": 2}})",
                  "guide names pole 2"}),
     [](const testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.name); });
+
+TEST(LevelFile, RefusesDeepNestingWithoutExhaustingTheStack) {
+    // Quoting a refused value writes it out recursively: a deeply nested file must be refused first.
+    for (const std::string& json :
+         {std::string(200000, '[') + std::string(200000, ']'),
+          R"({"capacity": 4, "colours": 1, "poles": )" + std::string(200000, '[') + std::string(200000, ']') + "}"}) {
+        const auto result = LevelFile::parse(json, "levels/deep.json");
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(*result.error, "levels/deep.json: nested deeper than 32 levels");
+    }
+    const std::string nested = R"({"capacity": 4, "colours": 1, "poles": [[[[[[[["Red"]]]]]]]]})";
+    const auto result = LevelFile::parse(nested, "levels/nested.json");
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->find("pole 0 ring 0 must be a colour name"), std::string::npos) << *result.error;
+}
 
 TEST(LevelFile, WrittenTextReadsBackTheSameLevel) {
     LevelData level;

@@ -14,6 +14,9 @@ constexpr std::string_view kKnownKeys[] = {"capacity", "colours",  "training",  
                                            "poles",    "hiddenAs", "blocks",    "extraPole",
                                            "guide"};
 
+/// Nesting of arrays and objects beyond which a file is refused (a level needs three).
+constexpr int kMaxNesting = 32;
+
 /// A fault found while reading; carried up to the entry point, which adds the file name.
 struct Fault {
     std::string message;
@@ -308,10 +311,24 @@ LevelFile::Result LevelFile::parse(std::string_view text, std::string_view fileN
     Result result;
     json root;
     try {
-        root = json::parse(text.begin(), text.end());
+        // A level nests three deep; far deeper input is refused while it is read, since quoting a
+        // value in a fault writes it out recursively.
+        root = json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxNesting) {
+                throw Fault{"nested deeper than " + std::to_string(kMaxNesting) + " levels"};
+            }
+            return true;
+        });
+    } catch (const Fault& fault) {
+        result.error = withFile(fileName, fault.message);
+        return result;
     } catch (const json::parse_error& e) {
         result.error = withFile(fileName, std::string("bad JSON at byte ") + std::to_string(e.byte) + ": " +
                                               std::string(e.what()));
+        return result;
+    } catch (const json::exception& e) {
+        // The parser's other refusals, such as a number too large for a double ("1e400").
+        result.error = withFile(fileName, std::string("bad JSON: ") + e.what());
         return result;
     }
     try {
